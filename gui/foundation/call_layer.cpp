@@ -332,6 +332,9 @@ constexpr ViewSwitch kViewSwitches[] = {
     {&ViewFlagItems::mFlag, 0x4000},           {&ViewFlagItems::mCoordinates, 0x10000},
     {&ViewFlagItems::mStationNumber, 0x20000},
 };
+// The sizes in the order of the library's record.
+constexpr float ViewFlagItems::*kViewSizes[] = {&ViewFlagItems::mKugiriRadius, &ViewFlagItems::mDistanceRadius,
+                                                &ViewFlagItems::mHikidasiLeng};
 
 }  // namespace
 
@@ -348,35 +351,45 @@ PackedViewFlags PackViewFlags(const ViewFlagItems& items) {
   return packed;
 }
 
-void PutViewFlags(const ViewFlagItems& items) {
+void PutViewFlags(const ViewFlagItems& items, const ViewFlagItems* shown) {
   PackedViewFlags packed = PackViewFlags(items);
   // What the view does not show stays as the data set holds it: the bits
   // that no switch names, a prefix whose switch is off, and a size that the
   // view keeps in single precision, so that switches stored again unchanged
-  // leave the data set's record as it was read.
+  // leave the data set's record as it was read. What a dialog showed and
+  // the user left stays too.
   int32_t heldFlags = 0;
   QByteArray held(2 * kPrefixBytes + 1, ' ');
   std::array<double, 3> heldSizes{};
   if (qx().GETIMAGEVIEWFLAGS(&heldFlags, held.data(), heldSizes.data()) == 0) {
-    int32_t named = 0;
-    for (const ViewSwitch& s : kViewSwitches) named |= s.bit;
-    packed.flags |= heldFlags & ~named;
-    if (items.mPfLine_Visible == 0) packed.prefixes.replace(0, kPrefixBytes, held.left(kPrefixBytes));
-    if (items.mPfCros_Visible == 0) packed.prefixes.replace(kPrefixBytes, kPrefixBytes, held.mid(kPrefixBytes, kPrefixBytes));
+    int32_t kept = ~0;
+    for (const ViewSwitch& s : kViewSwitches)
+      if (!shown || shown->*(s.field) != items.*(s.field)) kept &= ~s.bit;
+    packed.flags = (packed.flags & ~kept) | (heldFlags & kept);
+    const auto prefixLeft = [&](int16_t ViewFlagItems::*visible, QString ViewFlagItems::*prefix) {
+      return items.*visible == 0 ||
+             (shown && shown->*visible == items.*visible && (shown->*prefix).trimmed() == (items.*prefix).trimmed());
+    };
+    if (prefixLeft(&ViewFlagItems::mPfLine_Visible, &ViewFlagItems::mPrefix_Line))
+      packed.prefixes.replace(0, kPrefixBytes, held.left(kPrefixBytes));
+    if (prefixLeft(&ViewFlagItems::mPfCros_Visible, &ViewFlagItems::mPrefix_Cros))
+      packed.prefixes.replace(kPrefixBytes, kPrefixBytes, held.mid(kPrefixBytes, kPrefixBytes));
     for (size_t i = 0; i < heldSizes.size(); ++i)
-      if (float(heldSizes[i]) == float(packed.radii[i])) packed.radii[i] = heldSizes[i];
+      if (float(heldSizes[i]) == float(packed.radii[i]) || (shown && shown->*kViewSizes[i] == items.*kViewSizes[i]))
+        packed.radii[i] = heldSizes[i];
   }
   QByteArray prefixes = packed.prefixes;
   prefixes.append('\0');
   qx().PUTIMAGEVIEWFLAGS(&packed.flags, prefixes.constData(), packed.radii.data());
 }
 
-ViewFlagItems WithStoredSwitches(ViewFlagItems items) {
+ViewFlagItems WithStoredViewFlags(ViewFlagItems items) {
   int32_t flags = 0;
   QByteArray prefixes(2 * kPrefixBytes + 1, ' ');
   std::array<double, 3> sizes{};
   if (qx().GETIMAGEVIEWFLAGS(&flags, prefixes.data(), sizes.data()) != 0) return items;
   for (const ViewSwitch& s : kViewSwitches) items.*(s.field) = (flags & s.bit) != 0 ? 1 : 0;
+  for (size_t i = 0; i < sizes.size(); ++i) items.*kViewSizes[i] = float(sizes[i]);
   // A prefix that is shown is the one the data set holds.
   const QString line = fromAnsi(prefixes.left(kPrefixBytes)).trimmed();
   const QString cross = fromAnsi(prefixes.mid(kPrefixBytes, kPrefixBytes)).trimmed();

@@ -227,11 +227,13 @@ struct PackedViewFlags {
 // The arguments of PUTIMAGEVIEWFLAGS from the display items.
 PackedViewFlags PackViewFlags(const ViewFlagItems& items);
 // Hands the display items to the library (PUTIMAGEVIEWFLAGS); the result is
-// not used. The library counts it as a change of the data set.
-void PutViewFlags(const ViewFlagItems& items);
-// The display items with each switch as the data set's image-view flag word
-// holds it (GETIMAGEVIEWFLAGS), and each prefix that is shown as the data
-// set holds it (where it holds one); the sizes as given.
-ViewFlagItems WithStoredSwitches(ViewFlagItems items);
+// not used. The library counts it as a change of the data set. With `shown`
+// (the items as a dialog showed them) only what differs from them is
+// stored: every other switch, size and prefix stays as the data set holds it.
+void PutViewFlags(const ViewFlagItems& items, const ViewFlagItems* shown = nullptr);
+// The display items with each switch and size as the data set's image-view
+// flags hold them (GETIMAGEVIEWFLAGS), and each prefix that is shown as the
+// data set holds it (where it holds one).
+ViewFlagItems WithStoredViewFlags(ViewFlagItems items);
 
 }  // namespace qxgui

@@ -651,10 +651,14 @@ void MDIForm1::OpenDataFile(QString path, bool readOnly, const QString& command)
     ShowEmptyDataSet();
     return;
   }
+  QByteArray read;
+  if (QFile file(path); file.open(QIODevice::ReadOnly)) read = file.readAll();
+  // The image-view flags are the file's own where it holds their line.
+  NoteStoredViewFlags(read.startsWith("%ATOTIVF") || read.contains("\n%ATOTIVF") || read.contains("\r%ATOTIVF"));
   if (read_generalinformation) read_generalinformation();
   // The table pairs of the entries as the file holds them: the plan shows
   // the lines of one block, the others keep theirs.
-  if (QFile file(path); file.open(QIODevice::ReadOnly)) KeepStoredTablePairs(file.readAll());
+  KeepStoredTablePairs(read);
   SetDataFileName(path);
   NewUndoStore(10);
   SetUndoItems();
@@ -932,7 +936,11 @@ void MDIForm1::UndoStep(bool redo) {
     }
     int32_t old = qx().GETSTATUS();
     // The view stays where the user looks: undo and redo change the data.
-    const ViewPlacement view = KeepViewPlacement();
+    // A view left with nothing to draw stands where the user last saw a
+    // drawing.
+    const bool viewFits = PlanView().ViewFitsNothing == 0;
+    const bool fitsNothing = !viewFits && FittingPlacement();
+    const ViewPlacement view = fitsNothing ? *FittingPlacement() : KeepViewPlacement();
     const bool loaded = redo ? undo_->Redo() : undo_->Undo();
     if (undo_->ErrNumber() != 0)
       ReportError(RunTimeError::of(undo_->ErrNumber()), this, place,
@@ -963,9 +971,10 @@ void MDIForm1::UndoStep(bool redo) {
         plan.FrameFixed = 0;
         plan.ViewScale = 0;
       };
-      if (plan.ViewFitsNothing != 0) placeAnew();
+      if (plan.ViewFitsNothing != 0 && !fitsNothing) placeAnew();
       draw_imageview(0, 0);
       if (plan.ViewFitsNothing == 0 && ViewDrawsNothing()) {
+        if (viewFits) NoteFittingPlacement(view);
         // The axis sign is the data set's as the step holds it: placing a
         // drawing of nothing anew turns nothing.
         const int32_t sign = plan.AxisSign;

@@ -241,6 +241,7 @@ void draw_imageview(int16_t mode, int32_t action) {
       // deleted) is placed as a first drawing places a drawing of nothing,
       // as 戻 and 進 place it when they reach it.
       if (work == 1 && ViewDrawsNothing()) {
+        NoteFittingPlacement(KeepViewPlacement());
         s.FrameFixed = 0;
         s.ViewScale = 0;
         work = 0;
@@ -304,6 +305,7 @@ void ResetImageView(MDIForm1* window) {
   s.FrameFixed = 0;
   s.ViewScale = 0;
   s.ViewFitsNothing = 0;
+  ForgetFittingPlacement();
   s.ViewTooLarge = 0;
   s.PaperSize = QStringLiteral("A1");
   s.StopsExact = -1;

@@ -1,6 +1,7 @@
 #include "planview/display_items.h"
 
 #include <optional>
+#include <utility>
 
 namespace qxgui {
 
@@ -11,7 +12,16 @@ std::optional<DisplayItems>& ViewItemsAsRead() {
   return read;
 }
 
+bool& StoredViewFlags() {
+  static bool held = false;
+  return held;
+}
+
 }  // namespace
+
+void NoteStoredViewFlags(bool held) { StoredViewFlags() = held; }
+
+bool TakeStoredViewFlags() { return std::exchange(StoredViewFlags(), false); }
 
 DisplayItems& ViewItems() {
   static DisplayItems items = [] {

@@ -23,6 +23,11 @@ void ResetDisplayItems(DisplayItems& items);
 // unchanged since they were read are the data set's own and are not stored
 // again over its image-view flags, which may hold more than the view shows.
 void NoteViewItemsRead();
+// Whether the data set read next holds image-view flags of its own, as a
+// data file opened may (an undo step holds every entry of the view): set
+// before the reading, taken by it once (false when not set).
+void NoteStoredViewFlags(bool held);
+bool TakeStoredViewFlags();
 void ResetViewItems();
 bool ViewItemsChangedSinceRead();
 

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QScopeGuard>
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -10,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <optional>
 #include <vector>
 
 #include "foundation/byte_text.h"
@@ -65,6 +67,14 @@ double VersionValue(const QString& text) {
   return value;
 }
 
+// The display items of the data set's image-view flags while its general
+// information is read, where it holds flags of its own: an item that the
+// general information lacks is the one they hold.
+std::optional<DisplayItems>& HeldViewFlags() {
+  static std::optional<DisplayItems> held;
+  return held;
+}
+
 // The entries in the order they are stored.
 std::vector<Entry> Entries() {
   PlanViewState& s = PlanView();
@@ -73,15 +83,16 @@ std::vector<Entry> Entries() {
   auto text = [](QString t) { return EntryValue{0, std::move(t)}; };
   auto real = [](double v) { return EntryValue{v, QString()}; };
   // A switch of the display items, kept as a real.
+  const auto item = [&d](auto DisplayItems::*field, auto fallback) {
+    return [&d, field, fallback] { d.*field = HeldViewFlags() ? *HeldViewFlags().*field : fallback; };
+  };
   auto sw = [&](const char* key, int16_t DisplayItems::*field, int16_t fallback) {
     e.push_back({key, kRealEntry, [&d, field, real] { return real(d.*field); },
-                 [&d, field](const EntryValue& v) { d.*field = Whole16(v.number); },
-                 [&d, field, fallback] { d.*field = fallback; }});
+                 [&d, field](const EntryValue& v) { d.*field = Whole16(v.number); }, item(field, fallback)});
   };
   auto size = [&](const char* key, float DisplayItems::*field, float fallback) {
     e.push_back({key, kRealEntry, [&d, field, real] { return real(d.*field); },
-                 [&d, field](const EntryValue& v) { d.*field = float(v.number); },
-                 [&d, field, fallback] { d.*field = fallback; }});
+                 [&d, field](const EntryValue& v) { d.*field = float(v.number); }, item(field, fallback)});
   };
   auto planReal = [&](const char* key, double& field) {
     e.push_back({key, kRealEntry, [&field, real] { return real(field); },
@@ -102,8 +113,7 @@ std::vector<Entry> Entries() {
   };
   auto prefix = [&](const char* key, QString DisplayItems::*field, const QString& fallback) {
     e.push_back({key, kTextEntry, [&d, field, text] { return text(d.*field); },
-                 [&d, field](const EntryValue& v) { d.*field = v.text; },
-                 [&d, field, fallback] { d.*field = fallback; }});
+                 [&d, field](const EntryValue& v) { d.*field = v.text; }, item(field, fallback)});
   };
 
   wholeText("17", s.DxfTarget);
@@ -213,6 +223,21 @@ ViewPlacement KeepViewPlacement() {
   }
   return view;
 }
+
+namespace {
+
+std::optional<ViewPlacement>& LastFittingPlacement() {
+  static std::optional<ViewPlacement> kept;
+  return kept;
+}
+
+}  // namespace
+
+void NoteFittingPlacement(const ViewPlacement& view) { LastFittingPlacement() = view; }
+
+const ViewPlacement* FittingPlacement() { return LastFittingPlacement() ? &*LastFittingPlacement() : nullptr; }
+
+void ForgetFittingPlacement() { LastFittingPlacement().reset(); }
 
 void PutViewPlacement(const ViewPlacement& view) {
   try {
@@ -367,6 +392,18 @@ void read_generalinformation() {
   try {
     PlanViewState& s = PlanView();
     qx().GETLINEDRAWMODE(&s.DrawStopLines, &s.DrawStopCrosses);
+    // A data file that holds image-view flags but not the view's entries
+    // shows what the flags hold, the data set's own; without flags of its
+    // own (the library's stand in) it shows what a data set without the
+    // entries shows.
+    HeldViewFlags().reset();
+    if (TakeStoredViewFlags()) {
+      DisplayItems absent;
+      ResetDisplayItems(absent);
+      absent.mStationNumber = 0;
+      HeldViewFlags() = WithStoredViewFlags(absent);
+    }
+    const auto done = qScopeGuard([] { HeldViewFlags().reset(); });
     const std::vector<Entry> entries = Entries();
     for (const char* key : kReadOrder) ReadEntry(Find(entries, key));
     for (const Entry& entry : entries) {

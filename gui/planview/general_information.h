@@ -32,6 +32,13 @@ void PutViewPlacement(const ViewPlacement& view);
 // fifteen-character entries round them, so that a redraw computes from the
 // same numbers as before and the view stays where it was to the last digit.
 void LoadViewPlacement(const ViewPlacement& view);
+// The placement of the last view that showed a drawing, kept where a
+// redraw finds nothing left to draw (the only line deleted) and places the
+// view as a drawing of nothing: 戻 from there gives the data set back where
+// the user last saw it. None for a new or newly opened data set.
+void NoteFittingPlacement(const ViewPlacement& view);
+const ViewPlacement* FittingPlacement();
+void ForgetFittingPlacement();
 // After the redraw that follows: the kept scroll positions go back too, also
 // where the drawing's extent has changed, as a store's redraw keeps them. A
 // full redraw puts them anew from the centre, while moving a scroll bar

@@ -39,6 +39,12 @@ constexpr double kLastScrollStep = 32767;
 // The data set holds no coordinate of this magnitude or more: a view value
 // beyond it is one the library does not keep.
 constexpr double kCoordinateReach = 1e15;
+// The data set keeps the frame's origin and angle as fifteen-digit texts:
+// read back, they turn every point of the drawing by some 1e-15 of its
+// distance from the origin, and the extent measured anew moves by as much
+// (a side at 0 comes back as 1.7e-12 some 400 m away). A move within this
+// part of the drawing's largest coordinate is that rounding.
+constexpr double kStoredRounding = 1e-10;
 
 // WRITEFILELIP with the view's frame, extent and pitch; the frame comes back
 // when the writer places it (frame mode 0). A plot file that could not be
@@ -93,6 +99,17 @@ void ShownWindowAsExtent(PlanViewState& s) {
   s.LipXMax = cx + s.ViewWidth / 2;
   s.LipYMin = cy - s.ViewHeight / 2;
   s.LipYMax = cy + s.ViewHeight / 2;
+}
+
+// The extent measured anew, each side put back where it stood when it moved
+// by the rounding of the stored frame alone: a data set read and saved
+// again is the same file, also after a redraw that moved no line.
+void KeepStoredExtent(PlanViewState& s, const double (&stored)[4]) {
+  double* measured[4] = {&s.LipXMin, &s.LipYMin, &s.LipXMax, &s.LipYMax};
+  double largest = 1;
+  for (int side = 0; side < 4; ++side) largest = std::max({largest, std::fabs(stored[side]), std::fabs(*measured[side])});
+  for (int side = 0; side < 4; ++side)
+    if (std::fabs(*measured[side] - stored[side]) <= kStoredRounding * largest) *measured[side] = stored[side];
 }
 
 }  // namespace
@@ -185,6 +202,8 @@ void MakeLipFile(int16_t mode) {
   s.LipFilePath = MakeTempFileName();
   bool told = false;
   bool tookEntries = false;
+  // The extent as it stands: as the data set holds it, after a reading.
+  const double storedExtent[4] = {s.LipXMin, s.LipYMin, s.LipXMax, s.LipYMax};
   if (mode == 0 || mode == -1) {
     float S = 0;
     int32_t decision = -1;
@@ -300,6 +319,7 @@ void MakeLipFile(int16_t mode) {
     }
   }
   GetDrawExtent(s.LipXMin, s.LipYMin, s.LipXMax, s.LipYMax, 0);
+  KeepStoredExtent(s, storedExtent);
   // However the view was placed (anew, kept with the data set, turned), it
   // works in no extent that it cannot show or keep.
   s.ViewTooLarge = TooLargeToShow(s) ? -1 : 0;

@@ -200,10 +200,9 @@ void ShowDisplayItems(MDIForm1& window) {
     kept = dialog;
   }
   DisplayItems& items = ViewItems();
-  // The switches as the data set holds them: the view's own may lack some
-  // that a file carries, and "確定" keeps every one the user leaves. Items
-  // not read from the data set (a new one) go to it at the next drawing.
-  const DisplayItems stored = ViewItemsChangedSinceRead() ? items : WithStoredSwitches(items);
+  // The items as the view draws them and the data set keeps them; "確定"
+  // stores only what the user changed.
+  const DisplayItems stored = items;
   const float leader = dialog->Items.mHikidasiLeng;
   dialog->Items = stored;
   // The leader length is the dialog's own to read from the plan view.
@@ -218,8 +217,8 @@ void ShowDisplayItems(MDIForm1& window) {
     return shown;
   };
   if (trimmed(dialog->Items) == trimmed(stored)) return;
+  PutViewFlags(dialog->Items, &stored);
   items = dialog->Items;
-  PutViewFlags(items);
   BusyCursor busy;
   draw_imageview(1, 0);
 }

@@ -602,10 +602,11 @@ class TestMainWindow : public QObject {
     }
     QVERIFY2(checked >= 20, qPrintable(QString::number(checked)));
 
-    // skeleton_road.qxa keeps its image-view flags, whose switches and
-    // prefix texts the view does not show; when the view's switches are
-    // stored (as the display-items dialog does), only they change: the
-    // prefix texts of switches that are off and the sizes stay.
+    // skeleton_road.qxa keeps its image-view flags, whose prefix texts the
+    // view does not show; its switches, without entries of the view in the
+    // file, are the view's. When the view's switches are stored (as the
+    // display-items dialog does), only the one changed changes: the prefix
+    // texts of switches that are off and the sizes stay.
     const QByteArray prefixes("\x83\x89\x83\x43\x83\x93    \x83\x4E\x83\x8D\x83\x58    ");
     const QString path = s.copyOfSample(QStringLiteral("skeleton.qxa"), QStringLiteral(QX_TEST_DATA "/skeleton_road.qxa"));
     s.window->DataFileOpen(path);
@@ -614,7 +615,7 @@ class TestMainWindow : public QObject {
     ViewItems().mKugiriMark = 0;
     PutViewFlags(ViewItems());
     s.window->menuItem(QStringLiteral("mnuSaveFile"))->trigger();
-    QVERIFY(lines(readAll(path)).contains("%ATOTIVF    00010033" + prefixes + "2.0       1.0       50."));
+    QVERIFY(lines(readAll(path)).contains("%ATOTIVF    00016033" + prefixes + "2.0       1.0       50."));
   }
 
   void saveAsAndSave() {

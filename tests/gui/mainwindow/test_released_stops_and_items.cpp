@@ -91,21 +91,6 @@ struct Window : qxtest::DefinitionSession {
   }
 };
 
-// The dialog ｲﾒｰｼﾞﾋﾞｭｰの表示項目 opened from the menu, `step` run on it
-// while it is shown; false when it did not show.
-bool WithDisplayItems(Window& w, const std::function<void(frm_hankei*)>& step) {
-  bool ran = false;
-  QTimer::singleShot(0, [&] {
-    if (auto* dialog = qobject_cast<frm_hankei*>(QApplication::activeModalWidget())) {
-      ran = true;
-      step(dialog);
-      if (dialog->isVisible()) dialog->Command1_Click(2);
-    }
-  });
-  w.command("mnu_hankei");
-  return ran;
-}
-
 // The bits of the flag word by the dialog's boxes Check1(0) ... (12).
 constexpr int32_t kBoxBits[13] = {0x1,  0x2,    0x10,   0x20,  0x4,   0x40,   0x1000,
                                   0x2000, 0x4000, 0x10000, 0x100, 0x200, 0x20000};
@@ -226,7 +211,7 @@ class ReleasedStopsAndItems : public QObject {
       QCOMPARE(ImageViewLine(opened).left(8), name.toUpper().toLatin1());
       const int steps = w.snapshots();
       QString boxes;
-      QVERIFY(WithDisplayItems(w, [&](frm_hankei* dialog) {
+      QVERIFY(w.withDisplayItems([&](frm_hankei* dialog) {
         for (int i = 0; i < 13; ++i)
           if (dialog->Check1[size_t(i)]->isChecked() != ((word & kBoxBits[i]) != 0)) boxes += QString::number(i) + ' ';
         qxtest::clickOn(dialog->Command1[1]);
@@ -234,7 +219,7 @@ class ReleasedStopsAndItems : public QObject {
       QVERIFY2(boxes.isEmpty(), qPrintable(name + QStringLiteral(" boxes ") + boxes));
       QVERIFY2(w.save() == opened, qPrintable(name + QLatin1Char(' ') + qxtest::firstDifference(w.save(), opened)));
       QCOMPARE(w.snapshots(), steps);
-      QVERIFY(WithDisplayItems(w, [](frm_hankei* dialog) {
+      QVERIFY(w.withDisplayItems([](frm_hankei* dialog) {
         dialog->Combo1[0]->setCurrentText(QStringLiteral("2.5"));
         qxtest::clickOn(dialog->Command1[1]);
       }));

@@ -184,13 +184,20 @@ bool DefinitionSession::treeCommand(const QString& name, const char* item, int n
 }
 
 bool DefinitionSession::toggleElementMarks() {
+  return withDisplayItems([](qxgui::frm_hankei* dialog) {
+    dialog->Check1[4]->setChecked(!dialog->Check1[4]->isChecked());
+    dialog->Command1[1]->click();
+  });
+}
+
+bool DefinitionSession::withDisplayItems(const std::function<void(qxgui::frm_hankei*)>& step) {
   bool shown = false;
-  QTimer::singleShot(0, [&shown] {
+  QTimer::singleShot(0, [&shown, &step] {
     auto* dialog = qobject_cast<qxgui::frm_hankei*>(QApplication::activeModalWidget());
     if (!dialog) return;
     shown = true;
-    dialog->Check1[4]->setChecked(!dialog->Check1[4]->isChecked());
-    dialog->Command1[1]->click();
+    step(dialog);
+    if (dialog->isVisible()) dialog->Command1_Click(2);
   });
   window->menuItem(QStringLiteral("mnu_hankei"))->trigger();
   settle();

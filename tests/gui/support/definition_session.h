@@ -33,6 +33,7 @@ class QWidget;
 namespace qxgui {
 class DefinitionForm;
 class MDIForm1;
+class frm_hankei;
 }
 
 namespace qxtest {
@@ -104,6 +105,10 @@ struct DefinitionSession {
   // ｲﾒｰｼﾞﾋﾞｭｰの表示項目: the element-boundary marks ticked the other way,
   // 確定; false when the dialog did not show.
   bool toggleElementMarks();
+  // ｲﾒｰｼﾞﾋﾞｭｰの表示項目 from the menu, `step` run on it while it is shown
+  // (the dialog left with 取消 where the step leaves it open); false when
+  // it did not show.
+  bool withDisplayItems(const std::function<void(qxgui::frm_hankei*)>& step);
   // The shown top-level window of the form's class, made active; null
   // when none is shown.
   template <typename Form>
