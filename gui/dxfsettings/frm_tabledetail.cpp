@@ -173,8 +173,9 @@ void frm_tabledetail::Form_Load() {
   DxfSettingsCopy& c = DxfCopy();
   (c.table_form != 0 ? Option1[2] : Option1[1])->setChecked(true);
   if (!LibraryBound()) return;
-  TextArg block(brigName_, kNameBytes);
-  if (qx().USEBRIG(block.data()) != 0) return;
+  // The block is chosen while its lists and entries are read.
+  const BlockChosen block(brigName_);
+  if (!block.Chosen()) return;
   {
     int32_t switches[2] = {0, 0}, method = 0;
     TextArg namesA(10), namesB(10);
@@ -359,8 +360,13 @@ void frm_tabledetail::StoreAndRelayout() {
   const int32_t block = BlockIndexOf(brigName_);
   if (block >= 0 && std::size_t(block) < c.table_block_flag.size()) c.table_block_flag[std::size_t(block)] = -1;
   put_tbldata();
-  FRM_DXFFILE::TablePlacesStoring(brigName_);
-  put_dxfdata330();
+  {
+    // The table places go into the block's output ranges.
+    BlockChosen chosen(brigName_);
+    chosen.Calculated();
+    FRM_DXFFILE::TablePlacesStoring(brigName_);
+    put_dxfdata330();
+  }
   get_geodata();
   FRM_DXFFILE::ChangeStored();
   if (FRM_DXFFILE* dialog = FRM_DXFFILE::instance()) dialog->showTableLayout();
@@ -411,8 +417,8 @@ void frm_tabledetail::WriteTableTextFile() {
   int32_t result;
   {
     BusyCursor busy;
-    TextArg block(brigName_, kNameBytes);
-    qx().USEBRIG(block.data());
+    BlockChosen chosen(brigName_);
+    chosen.Calculated();
     result = WriteTableText(path, separator);
   }
   // A failure has been reported by the library.
