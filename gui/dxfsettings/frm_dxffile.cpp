@@ -653,7 +653,7 @@ bool FRM_DXFFILE::Form_Load() {
   DxfSettingsCopy& c = DxfCopy();
   brigName_ = kNoBlock;
   labels_->Load(PlotLines().LineCount);
-  if (PlanView().ViewDrawn == 0) {
+  if (!PlanHoldsData()) {
     Beep();
     ShowMessage(kCaption, QStringLiteral("dxfﾌｧｲﾙを作成するﾃﾞｰﾀがありません。"), MsgIcon::Exclamation);
     return false;
@@ -934,7 +934,7 @@ void FRM_DXFFILE::DragDrop(LayoutBox* target, LayoutBox* source, double x, doubl
 void FRM_DXFFILE::Command1_Click(int index) {
   restoreViewState();
   if (index == 1) {
-    if (PlanView().ViewDrawn == -1) {
+    if (PlanHoldsData()) {
       WriteDxf();
     } else {
       Beep();

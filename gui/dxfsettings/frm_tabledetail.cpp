@@ -32,6 +32,7 @@
 #include "foundation/section_view_calls.h"
 #include "foundation/utilities.h"
 #include "mainwindow/mdi_form1.h"
+#include "planview/crip.h"
 #include "planview/dxf_line_data.h"
 #include "planview/plan_view_state.h"
 #include "planview/plot_line_table.h"
@@ -396,7 +397,7 @@ void frm_tabledetail::WriteTableTextFile() {
   if (!StoreTable(false)) return;
   StoreAndRelayout();
   SetBusyCursor(0);
-  if (PlanView().ViewDrawn != -1) {
+  if (!PlanHoldsData()) {
     Beep();
     ShowMessage(kCaption, QStringLiteral("ﾃﾞｰﾀが存在しません。"), MsgIcon::Exclamation);
     return;
