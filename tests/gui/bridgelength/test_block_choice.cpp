@@ -259,8 +259,8 @@ class TestBlockChoice : public QObject {
     QVERIFY2(s.boxes.texts() == c.boxes, qPrintable(s.boxes.texts().join(QLatin1Char('|'))));
     if (c.step) {
       // The job's file written takes the job's settings into the data set
-      // as one step: the table of the second block, the basic block's place
-      // kept; the job's 取消 keeps it, 戻 and 進 take it back and give it again.
+      // as one step, the basic block's table place kept; the job's 取消
+      // keeps it, 戻 and 進 take it back and give it again.
       QCOMPARE(ChosenBlock(), QByteArray("(@Z@)"));
       const QByteArray after = s.save();
       QCOMPARE(LineOf(after, "%ATOTLAYTB"), LineOf(before, "%ATOTLAYTB"));
@@ -580,6 +580,18 @@ class TestBlockChoice : public QObject {
                         SetFileDialogHandler(previous);
                       },
                       {QStringLiteral("寸度表TXTﾌｧｲﾙを作成しました。")}, true});
+      // The job's own drawing written: its settings are one step, and the
+      // save after it keeps the basic block's table place.
+      list.push_back({QStringLiteral("DXFﾌｧｲﾙ作成 › 確定"), [](Session&) {},
+                      [](Session& s) {
+                        const QString path = s.temp.path() + QStringLiteral("/drawing.dxf");
+                        const FileDialogHandler previous =
+                            SetFileDialogHandler([path](const FileDialogRequest&, bool&) { return path; });
+                        if (auto* job = Session::shown<FRM_DXFFILE>()) qxtest::clickOn(job->Command1[1]);
+                        Session::settle();
+                        SetFileDialogHandler(previous);
+                      },
+                      {QStringLiteral("DXFﾌｧｲﾙを作成しました。")}, true});
       return list;
     }();
     return all;
