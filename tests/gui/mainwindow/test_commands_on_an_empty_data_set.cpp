@@ -161,9 +161,6 @@ class TestCommandsOnAnEmptyDataSet : public QObject {
             found << QString::fromLatin1(command) + QLatin1Char(' ') + way + QStringLiteral(" titled ") + line;
       }
     }
-    if (qEnvironmentVariableIsSet("QX_SHOW_ANSWERS"))
-      for (const auto& [way, byCommand] : answers)
-        for (const auto& [command, answer] : byCommand) qInfo("%s %s: %s", qPrintable(way), command.c_str(), qPrintable(answer.join('|')));
     for (const QString& line : found) qWarning("%s", qPrintable(line));
     QVERIFY2(found.isEmpty(), qPrintable(QString::number(found.size()) + QStringLiteral(" answers differ or name a routine")));
   }
