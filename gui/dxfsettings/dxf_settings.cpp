@@ -6,13 +6,14 @@
 
 #include "foundation/byte_text.h"
 #include "foundation/call_layer.h"
-#include "foundation/section_view_calls.h"
 #include "foundation/error_log.h"
 #include "foundation/gui_state.h"
 #include "foundation/library_binding.h"
 #include "foundation/message_box.h"
+#include "foundation/product.h"
 #include "foundation/run_time_error.h"
 #include "foundation/runtime.h"
+#include "foundation/section_view_calls.h"
 #include "planview/dxf_line_data.h"
 #include "planview/plan_view_state.h"
 #include "planview/plot_line_table.h"
@@ -27,9 +28,9 @@ constexpr int kGeneralKeyBytes = 5;
 constexpr int kGeneralValueBytes = 15;
 constexpr int32_t kGeneralText = 2;
 
-void FunctionError(const char* exportName) {
-  ShowMessage(QString::fromLatin1(exportName), QStringLiteral("関数ｴﾗｰ"), MsgIcon::Exclamation);
-}
+// The library has said what failed; the box is the program's, not the
+// export's.
+void FunctionError() { ShowMessage(ProgramTitle(), QStringLiteral("関数ｴﾗｰ"), MsgIcon::Exclamation); }
 
 // The block list is sized by the limits when the dialog opens; a copy that
 // was never sized is sized here, so no index runs past it.
@@ -105,7 +106,7 @@ int32_t get_figdata() {
   int32_t height = 0, plan = 0;
   const int32_t result = qx().GETDXFFIGINFO(originLine.data(), originCross.data(), axisLine.data(), axisCross.data(),
                                             &real, &height, &plan);
-  if (result < 0) FunctionError("GETDXFFIGINFO");
+  if (result < 0) FunctionError();
   c.origin_line = originLine.text(kNameBytes);
   c.origin_cross = originCross.text(kNameBytes);
   c.axis_line = axisLine.text(kNameBytes);
@@ -138,7 +139,7 @@ int32_t get_tbldata() {
   std::array<double, 5> cells{}, texts{};
   const int32_t result = qx().GETDXFTBLINFO(&count, itemCounts.data(), items.data(), heads.data(), cells.data(),
                                             texts.data(), &form, &coords, &digits, &output);
-  if (result < 0) FunctionError("GETDXFTBLINFO");
+  if (result < 0) FunctionError();
   c.table_count = count;
   for (int t = 0; t < std::clamp(count, 0, kTables); ++t) {
     c.table_item_count[std::size_t(t)] = itemCounts[std::size_t(t)];
@@ -199,7 +200,7 @@ int32_t get_layoutdata() {
   double viewX = 0, viewY = 0, spare = 0, width = 0, height = 0;
   const int32_t result = qx().GETDXFLAYOUT(&viewX, &viewY, &c.plan_center_x, &c.plan_center_y, &spare, tableX.data(),
                                            tableY.data(), &width, &height);
-  if (result < 0) FunctionError("GETDXFLAYOUT");
+  if (result < 0) FunctionError();
   plan_box_x() = viewX;
   plan_box_y() = viewY;
   for (std::size_t b = 0; b < n; ++b) {

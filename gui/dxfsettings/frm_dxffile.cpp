@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <tuple>
 
 #include "bridgelength/frm_block_select.h"
@@ -378,13 +379,12 @@ void FRM_DXFFILE::KeepUntouched(bool tableBlocksKept) {
   // places are kept anew as the data set holds them now, the job's own
   // withdrawn, so that every later store and save leaves them out too.
   for (const QString& block : tableBlocks) {
-    TextArg name(block, kNameBytes);
-    if (qx().USEBRIG(name.data()) != 0) continue;
+    const BlockChosen chosen(block);
+    if (!chosen.Chosen()) continue;
     SheetBlockPlaces places;
     places.Get();
     u.blocks.emplace_back(block, places);
   }
-  if (!tableBlocks.empty()) UseJobBlock();
 }
 
 void FRM_DXFFILE::Withdraw() {
@@ -410,8 +410,14 @@ void FRM_DXFFILE::Withdraw() {
   // table stores into are written again in their own place); else the job's
   // settings are stored back to the values they had.
   job->whole = jobStored_ && jobStored_->Kept() && u.data.Kept() && !jobStored_->Changed() && u.data.Restore();
-  if (!job->whole) WithdrawByValue(u, *job);
-  if (job->whole || !job->blocks.empty()) UseJobBlock();
+  if (!job->whole) {
+    WithdrawByValue(u, *job);
+    // The table place the library saves is the one of the block its last
+    // reading of the drawing entries chose (the job's readings of every
+    // block's table): read again for the block the data set has chosen.
+    SheetBlockPlaces chosen;
+    chosen.Get();
+  }
   // The library's drawing entries and general entries follow the plan view's.
   write_generalinformation();
   put_dxfdata();
@@ -433,8 +439,8 @@ void FRM_DXFFILE::WithdrawByValue(const UntouchedState& u, JobSettings& j) {
     job->figureWithdrawn = true;
   }
   for (const auto& [block, kept] : u.blocks) {
-    TextArg name(block, kNameBytes);
-    if (qx().USEBRIG(name.data()) != 0) continue;
+    const BlockChosen chosen(block);
+    if (!chosen.Chosen()) continue;
     SheetBlockPlaces places;
     places.Get();
     if (!kept.read || !places.read) continue;
@@ -445,10 +451,9 @@ void FRM_DXFFILE::WithdrawByValue(const UntouchedState& u, JobSettings& j) {
   }
 }
 
-void FRM_DXFFILE::UseJobBlock() const {
+QString FRM_DXFFILE::BasicBlockName() {
   const DxfSettingsCopy& c = DxfCopy();
-  TextArg name(brigName_ != kNoBlock ? brigName_ : (c.block_no.empty() ? QString() : c.block_no[0]), kNameBytes);
-  qx().USEBRIG(name.data());
+  return c.block_no.empty() ? QString() : c.block_no[0];
 }
 
 void FRM_DXFFILE::TablePlacesStoring(const QString& block) {
@@ -476,15 +481,17 @@ void FRM_DXFFILE::Reapply() {
     jobStored_->Restore();
   } else {
     for (const auto& [block, places] : job->blocks) {
-      TextArg name(block, kNameBytes);
-      if (qx().USEBRIG(name.data()) == 0) places.Put();
+      const BlockChosen chosen(block);
+      if (chosen.Chosen()) places.Put();
     }
     if (job->tableWithdrawn) job->table.Put();
     if (job->figureWithdrawn) job->figure.Put();
   }
-  if (job->whole || !job->blocks.empty()) UseJobBlock();
   // The sheet's computations read the lines' table places from the library.
   put_dxfdata();
+  // What the job had stored is there again as the plan view holds it: the
+  // next save or step finds it unchanged and takes the data set whole.
+  if (job->whole) KeepJobStored();
 }
 
 void FRM_DXFFILE::PutBackUntouched() {
@@ -646,7 +653,7 @@ bool FRM_DXFFILE::Form_Load() {
   DxfSettingsCopy& c = DxfCopy();
   brigName_ = kNoBlock;
   labels_->Load(PlotLines().LineCount);
-  if (PlanView().ViewDrawn == 0) {
+  if (!PlanHoldsData()) {
     Beep();
     ShowMessage(kCaption, QStringLiteral("dxfﾌｧｲﾙを作成するﾃﾞｰﾀがありません。"), MsgIcon::Exclamation);
     return false;
@@ -691,9 +698,12 @@ bool FRM_DXFFILE::Form_Load() {
     }
     c.table_block_flag[b] = (records[b].flag & kTableData) ? -1 : 0;
   }
+  // The sheet is read and laid out with the basic block chosen, as long as
+  // the opening takes.
+  std::optional<BlockChosen> basic;
   if (brigName_ == kNoBlock) {
-    TextArg basic(c.block_no[0], kNameBytes);
-    qx().USEBRIG(basic.data());
+    basic.emplace(c.block_no[0]);
+    basic->Calculated();
   }
   const bool loaded = load_dxfsettings() >= 0;
   c.auto_place = c.auto_scale = loaded ? 0 : -1;
@@ -924,7 +934,7 @@ void FRM_DXFFILE::DragDrop(LayoutBox* target, LayoutBox* source, double x, doubl
 void FRM_DXFFILE::Command1_Click(int index) {
   restoreViewState();
   if (index == 1) {
-    if (PlanView().ViewDrawn == -1) {
+    if (PlanHoldsData()) {
       WriteDxf();
     } else {
       Beep();
@@ -949,8 +959,8 @@ bool FRM_DXFFILE::WriteDxf() {
   }
   {
     BusyCursor busy;
-    TextArg basic(c.block_no.empty() ? QString() : c.block_no[0], kNameBytes);
-    qx().USEBRIG(basic.data());
+    BlockChosen basic(BasicBlockName());
+    basic.Calculated();
     output_form() = Option1[2]->isChecked() ? 1 : 0;
     // A setting the library refused ends the road with the export named; what
     // the steps before it stored goes back, and no file is written.
@@ -999,6 +1009,8 @@ bool FRM_DXFFILE::WriteDxf() {
   int32_t result;
   {
     BusyCursor busy;
+    BlockChosen basic(BasicBlockName());
+    basic.Calculated();
     result = WritePlanDxf(path, PlanDxfTemplate());
   }
   // The library has said why it failed. A job given up in the file dialog

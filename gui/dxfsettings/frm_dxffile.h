@@ -175,8 +175,8 @@ class FRM_DXFFILE : public QWidget, public PlanPlotForm, public UnstoredSettings
   bool UntouchedChanged() const;
   // The plan view's frame and the one saved at the opening exchanged.
   void SwapViewState();
-  // The block the job works on made the library's current block again.
-  void UseJobBlock() const;
+  // The basic block as the sheet's block list names it.
+  static QString BasicBlockName();
   void setPaper();
   void showOutputItems();
   void loadTableBoxes();

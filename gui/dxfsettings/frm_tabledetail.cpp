@@ -32,6 +32,7 @@
 #include "foundation/section_view_calls.h"
 #include "foundation/utilities.h"
 #include "mainwindow/mdi_form1.h"
+#include "planview/crip.h"
 #include "planview/dxf_line_data.h"
 #include "planview/plan_view_state.h"
 #include "planview/plot_line_table.h"
@@ -173,8 +174,9 @@ void frm_tabledetail::Form_Load() {
   DxfSettingsCopy& c = DxfCopy();
   (c.table_form != 0 ? Option1[2] : Option1[1])->setChecked(true);
   if (!LibraryBound()) return;
-  TextArg block(brigName_, kNameBytes);
-  if (qx().USEBRIG(block.data()) != 0) return;
+  // The block is chosen while its lists and entries are read.
+  const BlockChosen block(brigName_);
+  if (!block.Chosen()) return;
   {
     int32_t switches[2] = {0, 0}, method = 0;
     TextArg namesA(10), namesB(10);
@@ -359,8 +361,13 @@ void frm_tabledetail::StoreAndRelayout() {
   const int32_t block = BlockIndexOf(brigName_);
   if (block >= 0 && std::size_t(block) < c.table_block_flag.size()) c.table_block_flag[std::size_t(block)] = -1;
   put_tbldata();
-  FRM_DXFFILE::TablePlacesStoring(brigName_);
-  put_dxfdata330();
+  {
+    // The table places go into the block's output ranges.
+    BlockChosen chosen(brigName_);
+    chosen.Calculated();
+    FRM_DXFFILE::TablePlacesStoring(brigName_);
+    put_dxfdata330();
+  }
   get_geodata();
   FRM_DXFFILE::ChangeStored();
   if (FRM_DXFFILE* dialog = FRM_DXFFILE::instance()) dialog->showTableLayout();
@@ -390,7 +397,7 @@ void frm_tabledetail::WriteTableTextFile() {
   if (!StoreTable(false)) return;
   StoreAndRelayout();
   SetBusyCursor(0);
-  if (PlanView().ViewDrawn != -1) {
+  if (!PlanHoldsData()) {
     Beep();
     ShowMessage(kCaption, QStringLiteral("ﾃﾞｰﾀが存在しません。"), MsgIcon::Exclamation);
     return;
@@ -411,8 +418,8 @@ void frm_tabledetail::WriteTableTextFile() {
   int32_t result;
   {
     BusyCursor busy;
-    TextArg block(brigName_, kNameBytes);
-    qx().USEBRIG(block.data());
+    BlockChosen chosen(brigName_);
+    chosen.Calculated();
     result = WriteTableText(path, separator);
   }
   // A failure has been reported by the library.

@@ -40,6 +40,8 @@ const char* const kItemCaptions[kItems] = {"X座標", "Y座標", "Z座標", "ﾊ
                                            "ｳｪﾌﾞﾄｯﾌﾟ(ﾊﾝﾁ)", "桁面高(調整ｺﾝ)", "空欄", "仮桁面高(Z座標-仮調整厚)",
                                            "仮調整厚", "ｷｬﾝﾊﾞ補正厚"};
 const QString kCaptionIndent = QStringLiteral("   ");
+// The caption of the symbol change, which the symbol checks answer under.
+const QString kSymbolCaption = QStringLiteral("項目詳細設定（表示記号変更）");
 
 QString ItemCaption(int32_t code) {
   return code >= 1 && code <= kItems ? QString::fromUtf8(kItemCaptions[code - 1]) : QString();
@@ -63,21 +65,21 @@ QString TrimRightControl(QString text) {
 QString change_long_sign(int32_t code) {
   if (code >= 0 && code <= 9) return QString(QChar(u'0' + code));
   if (code >= 10 && code <= 24) return QString(QChar(u'A' + (code - 10)));
-  ShowMessage(QStringLiteral("change_sign_long"), QStringLiteral("不当な数値入力がありました。"), MsgIcon::Exclamation);
+  ShowMessage(kSymbolCaption, QStringLiteral("不当な数値入力がありました。"), MsgIcon::Exclamation);
   return QStringLiteral("*");
 }
 
 int32_t change_sign_long(const QString& symbol) {
   const QString text = symbol.trimmed();
   if (text.isEmpty()) {
-    ShowMessage(QStringLiteral("change_sign_long"), QStringLiteral("文字入力がありません。"), MsgIcon::Exclamation);
+    ShowMessage(kSymbolCaption, QStringLiteral("文字入力がありません。"), MsgIcon::Exclamation);
     return -999;
   }
   const QChar c = text.front();
   if (c >= u'0' && c <= u'9') return c.unicode() - u'0';
   if (c >= u'A' && c <= u'O') return c.unicode() - u'A' + 10;
   if (c >= u'a' && c <= u'o') return c.unicode() - u'a' + 10;
-  ShowMessage(QStringLiteral("change_sign_long"), QStringLiteral("不当な文字入力がありました。"), MsgIcon::Exclamation);
+  ShowMessage(kSymbolCaption, QStringLiteral("不当な文字入力がありました。"), MsgIcon::Exclamation);
   // No item bears this code.
   return -999;
 }
@@ -423,7 +425,7 @@ frm_changeitem::frm_changeitem(frm_tableitem* owner)
     : QWidget(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint), items_(owner) {
   setAttribute(Qt::WA_DeleteOnClose);
   setObjectName(QStringLiteral("frm_changeitem"));
-  setWindowTitle(QStringLiteral("項目詳細設定（表示記号変更）"));
+  setWindowTitle(kSymbolCaption);
   auto* layout = new QVBoxLayout(this);
   auto* frame = new QGroupBox(QStringLiteral("表示記号変更"), this);
   auto* rows = new QGridLayout(frame);

@@ -8,6 +8,7 @@
 #include <dlfcn.h>
 
 #include "foundation/byte_text.h"
+#include "foundation/call_layer.h"
 #include "foundation/gui_state.h"
 #include "foundation/limits.h"
 #include "foundation/message_box.h"
@@ -118,6 +119,21 @@ void ChooseBlockAgain(const QByteArray& block) {
   QByteArray name = block.leftJustified(kBlockNameBytes, ' ', true);
   qx().USEBRIG(name.constData());
   qx().CALCCOORDINATE();
+}
+
+BlockChosen::BlockChosen(const QByteArray& block) : before_(ChosenBlock()) {
+  if (!LibraryBound()) return;
+  QByteArray name = block.leftJustified(kBlockNameBytes, ' ', true);
+  chosen_ = qx().USEBRIG(name.constData()) == 0;
+}
+
+BlockChosen::BlockChosen(const QString& block) : BlockChosen(TextArg::block(block).bytes()) {}
+
+BlockChosen::~BlockChosen() {
+  if (calculated_)
+    ChooseBlockAgain(before_);
+  else
+    UseBlockAgain(before_);
 }
 
 bool BindLibrary(const QString& folder, QString& failure) {

@@ -67,6 +67,31 @@ void ChooseBlockAgain(const QByteArray& block);
 // The block chosen again without a calculation: after a dialog has only
 // read another block, nothing was calculated for it.
 void UseBlockAgain(const QByteArray& block);
+// A block chosen (USEBRIG) for one command of a window, a reading, a store,
+// a calculation or a file written: the block chosen before is chosen again
+// when the object goes, so that no window leaves its block chosen between
+// the user's commands and whatever else is open, a redraw, a step or a save
+// finds the block the data set had chosen. When the command has calculated
+// or stored in the block (Calculated()), the block chosen again is
+// calculated again (ChooseBlockAgain); else it is only chosen
+// (UseBlockAgain).
+class BlockChosen {
+ public:
+  // `block`: the block's name, cut or padded with blanks to 5 bytes.
+  explicit BlockChosen(const QByteArray& block);
+  explicit BlockChosen(const QString& block);
+  ~BlockChosen();
+  BlockChosen(const BlockChosen&) = delete;
+  BlockChosen& operator=(const BlockChosen&) = delete;
+  // USEBRIG took the block.
+  bool Chosen() const { return chosen_; }
+  // Something was calculated or stored in the block.
+  void Calculated() { calculated_ = true; }
+
+ private:
+  QByteArray before_;
+  bool chosen_ = false, calculated_ = false;
+};
 // The file the exports actually come from (dladdr of a resolved export);
 // empty while unbound.
 QString BoundLibraryPath();

@@ -112,6 +112,8 @@ bool SameWindow(const float kept[4], const float around[4]) {
 
 }  // namespace
 
+bool PlanHoldsData() { return PlanView().ViewDrawn != 0 && guiState().coordinates.ImageViewHasDrawing != 0; }
+
 bool ViewDrawsNothing() {
   const PlanViewState& s = PlanView();
   return std::fabs(s.LipXMax - s.LipXMin) < kDegenerate && std::fabs(s.LipYMax - s.LipYMin) < kDegenerate;
@@ -213,17 +215,21 @@ void ApplyScrollSteps() {
 void EnableViewMenus() {
   PlanViewState& s = PlanView();
   MDIForm1* window = MDIForm1::instance();
-  const auto enable = [window](const char* name) {
+  // The lines and crosses of the plot file last read: none, and the drawing
+  // holds no data, which the print of the view needs.
+  const bool holdsData = PlotLines().LineCount > 0;
+  const auto enable = [window](const char* name, bool on) {
     if (!window) return;
-    if (QAction* item = window->menuItem(QLatin1String(name))) item->setEnabled(true);
+    if (QAction* item = window->menuItem(QLatin1String(name))) item->setEnabled(on);
   };
-  for (const char* name : {"mnuprint_imv", "mnuredraw", "mnu_dispcoordinate"}) enable(name);
+  enable("mnuprint_imv", holdsData);
+  for (const char* name : {"mnuredraw", "mnu_dispcoordinate"}) enable(name, true);
   s.ViewDrawn = -1;
-  guiState().coordinates.ImageViewHasDrawing = -1;
+  guiState().coordinates.ImageViewHasDrawing = holdsData ? -1 : 0;
   s.FrameFixed = 0;
   s.ViewArranging = 0;
   // The lists, the section view and the export files: once their windows are there.
-  if (window) window->EnableDrawingItems(true);
+  if (window) window->EnableDrawingItems(holdsData);
 }
 
 void draw_imageview(int16_t mode, int32_t action) {

@@ -36,6 +36,12 @@ void SetWindowFromCentre();
 // The drawing's extent, as the last regeneration measured it, is a point or
 // nothing at all: the data set has nothing to draw.
 bool ViewDrawsNothing();
+// The image view holds a drawing of calculated data: a data set drawn with
+// a line or cross in it. A drawing of a data set without one holds none, as
+// the view of the data set the program starts with: the lists, prints,
+// exports, sections, the sky view, the zoom and the DXF drawing answer
+// either alike.
+bool PlanHoldsData();
 // The fit and view scale a refresh would draw the view at, were the view
 // window of this size around the view centre (the screen fit at 0.9); the
 // view stays as it is. False for a size or scale that counts as none.

@@ -16,6 +16,7 @@
 #include "foundation/gui_state.h"
 #include "foundation/library_binding.h"
 #include "foundation/message_box.h"
+#include "foundation/product.h"
 #include "planview/plot_line_table.h"
 
 namespace qxgui {
@@ -174,7 +175,7 @@ int32_t put_dxfdata() {
   PlotLineTable& t = PlotLines();
   const int32_t n = std::min(t.LineCount, kTransferSlots);
   if (n < 0) {
-    ShowMessage(QStringLiteral("put_dxfdata"), QStringLiteral("ﾗｲﾝ･ｸﾛｽが定義されていません。"), MsgIcon::Exclamation);
+    ShowMessage(ProgramTitle(), QStringLiteral("ﾗｲﾝ･ｸﾛｽが定義されていません。"), MsgIcon::Exclamation);
     return -1;
   }
   const std::unordered_set<NameKey> names = DataSetNames();
@@ -294,7 +295,7 @@ void TakeStoredTablePairs(const QByteArray& dataFile) {
 int32_t put_dxfdata330() {
   PlotLineTable& t = PlotLines();
   if (t.LineCount < 0) {
-    ShowMessage(QStringLiteral("put_dxfdata"), QStringLiteral("ﾗｲﾝ･ｸﾛｽが定義されていません。"), MsgIcon::Exclamation);
+    ShowMessage(ProgramTitle(), QStringLiteral("ﾗｲﾝ･ｸﾛｽが定義されていません。"), MsgIcon::Exclamation);
     return -1;
   }
   const int32_t n = std::min({t.LineCount, kTransferSlots, t.Capacity()});
@@ -321,13 +322,13 @@ int32_t TakeEntries(int32_t* entries, EntryBoxes boxes, const std::function<bool
                          x.colours.data(), x.styles.data(), x.labelX.data(), x.labelY.data(), x.groups.data(),
                          x.orders.data()) < 0) {
     if (boxes != EntryBoxes::None)
-      ShowMessage(QStringLiteral("GETDXFINFO"), QStringLiteral("ﾗｲﾝ情報取得関数ｴﾗｰ"), MsgIcon::Exclamation);
+      ShowMessage(ProgramTitle(), QStringLiteral("ﾗｲﾝ情報取得関数ｴﾗｰ"), MsgIcon::Exclamation);
     result = -1;
   }
   if (entries) *entries = count;
   if (count < 1) {
     if (boxes == EntryBoxes::All)
-      ShowMessage(QStringLiteral("get_dxfdata"), QStringLiteral("作図ﾗｲﾝ情報がありません。"), MsgIcon::Exclamation);
+      ShowMessage(ProgramTitle(), QStringLiteral("作図ﾗｲﾝ情報がありません。"), MsgIcon::Exclamation);
     return -1;
   }
   // Each line of the store takes the entry of its name: the library holds

@@ -18,6 +18,7 @@
 #include "foundation/library_binding.h"
 #include "foundation/message_box.h"
 #include "foundation/page_document.h"
+#include "foundation/product.h"
 #include "foundation/run_time_error.h"
 #include "foundation/runtime.h"
 #include "planview/display_items.h"
@@ -887,7 +888,7 @@ bool& PrintFailureShown() {
 void PrintFailed() {
   if (PrintFailureShown()) return;
   PrintFailureShown() = true;
-  ShowMessage(QStringLiteral("LINPRINT"), QStringLiteral("ｲﾒｰｼﾞﾋﾞｭｰ印刷に失敗しました。"), MsgIcon::Critical);
+  ShowMessage(ProgramTitle(), QStringLiteral("ｲﾒｰｼﾞﾋﾞｭｰ印刷に失敗しました。"), MsgIcon::Critical);
 }
 
 }  // namespace

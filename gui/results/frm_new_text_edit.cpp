@@ -29,6 +29,7 @@
 #include "foundation/library_binding.h"
 #include "foundation/message_box.h"
 #include "foundation/page_document.h"
+#include "foundation/product.h"
 #include "foundation/runtime.h"
 #include "foundation/up_down.h"
 #include "foundation/utilities.h"
@@ -550,7 +551,7 @@ bool frmNewTextEdit::RaiseContextRemake(int flag) {
   // Only to see that the list layer answers.
   int32_t present = 0;
   if (!LibraryBound() || qx().GETWRITEFILELSTROWS(&present) != 0) {
-    ShowMessage(QStringLiteral("RaiseContextRemake"), QStringLiteral("行数の取得ができませんでした。"), MsgIcon::Critical);
+    ShowMessage(ProgramTitle(), QStringLiteral("行数の取得ができませんでした。"), MsgIcon::Critical);
     return false;
   }
   if (!TextGroup(mode_)) return true;

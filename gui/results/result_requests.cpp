@@ -13,6 +13,7 @@
 #include "foundation/library_binding.h"
 #include "foundation/message_box.h"
 #include "foundation/messages.h"
+#include "foundation/product.h"
 #include "foundation/run_time_error.h"
 #include "mainwindow/mdi_form1.h"
 #include "mainwindow/view_commands.h"
@@ -82,7 +83,7 @@ void RemakeContent(MDIForm1& window, frmNewTextEdit& result, int32_t rows) {
   switch (result.content()) {
     case ResultContent::List: {
       if (qx().PUTWRITEFILELSTROWS(&rows) != 0) {
-        ShowMessage(QStringLiteral("ContextRemake"), QStringLiteral("行数設定に失敗しました。"), MsgIcon::Critical);
+        ShowMessage(ProgramTitle(), QStringLiteral("行数設定に失敗しました。"), MsgIcon::Critical);
         return;
       }
       int32_t status = 0;

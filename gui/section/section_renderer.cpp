@@ -10,11 +10,12 @@
 #include "foundation/byte_text.h"
 #include "foundation/call_layer.h"
 #include "foundation/clipping.h"
+#include "foundation/gui_state.h"
 #include "foundation/library_binding.h"
 #include "foundation/limits.h"
-#include "foundation/gui_state.h"
 #include "foundation/message_box.h"
 #include "foundation/page_document.h"
+#include "foundation/product.h"
 #include "foundation/record_conversion.h"
 #include "foundation/run_time_error.h"
 #include "mainwindow/mdi_form1.h"
@@ -99,7 +100,7 @@ class Renderer {
     }
   }
   static void Failed() {
-    ShowMessage(QStringLiteral("ZIZUVUD"), QStringLiteral("断面ﾋﾞｭｰ作成に失敗しました。"), MsgIcon::Critical);
+    ShowMessage(ProgramTitle(), QStringLiteral("断面ﾋﾞｭｰ作成に失敗しました。"), MsgIcon::Critical);
   }
 
   bool SetUpTables() {

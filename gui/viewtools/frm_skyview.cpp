@@ -402,7 +402,7 @@ void frm_skyview::closeEvent(QCloseEvent* event) {
 
 void mnu_skyview_Click(MDIForm1& window) {
   try {
-    if (PlanView().ViewDrawn == 0) {
+    if (!PlanHoldsData()) {
       Beep();
       ShowMessage(QStringLiteral("ｽｶｲﾋﾞｭｰ表示"), QStringLiteral("ﾃﾞｰﾀがありません。"), MsgIcon::Exclamation);
       return;

@@ -94,7 +94,7 @@ frmZoom* frmZoom::showSingle(QWidget* owner) {
   auto* form = qobject_cast<frmZoom*>(single.data());
   if (!form) {
     // Without a drawing the dialog is never shown.
-    if (PlanView().ViewDrawn == 0) return nullptr;
+    if (!PlanHoldsData()) return nullptr;
     form = new frmZoom(owner);
     single = form;
     CenterInMdi(form);

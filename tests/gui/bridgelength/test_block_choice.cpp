@@ -66,13 +66,23 @@ struct Session : qxtest::DefinitionSession {
   }
   // The block of row `row` chosen in the block selection of the menu item,
   // with ブロック選択.
-  void chooseBlock(const char* menu, int row) {
-    frmBlockSelect* select = blockSelection(menu);
+  void chooseBlock(const char* menu, int row) { chooseIn(blockSelection(menu), row); }
+  // The block of row `row` chosen in the block selection shown, with ブロック選択.
+  static void chooseIn(frmBlockSelect* select, int row) {
     if (!select) return;
     QTableWidget* view = select->vaSpread1->view();
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(view->model()->index(row - 1, 2)).center());
     qxtest::clickOn(select->Command1[1]);
     settle();
+  }
+  // DXFﾌｧｲﾙ作成's 寸度表詳細設定 of the block of row `row`, through the
+  // block selection it shows.
+  static void tableDetailOf(int row) {
+    auto* job = shown<FRM_DXFFILE>();
+    if (!job) return;
+    qxtest::clickOn(job->Command2[2]);
+    settle();
+    chooseIn(shown<frmBlockSelect>(), row);
   }
   frmNewTextEdit* result() const { return qobject_cast<frmNewTextEdit*>(window->mfrmResult()); }
 };
@@ -108,6 +118,17 @@ QString LevelingInTheFirstBlock(Session& s) {
   const QString path = s.temp.path() + QStringLiteral("/leveling_in_the_first_block.qxa");
   qxtest::writeFile(path, out.join('\n'));
   return path;
+}
+
+// The rows of a table of cases named by texts: the case's index, with the
+// automatic redraw on and off.
+void RowsWithRedraw(const QStringList& names) {
+  QTest::addColumn<int>("which");
+  QTest::addColumn<bool>("redraw");
+  for (int which = 0; which < int(names.size()); ++which)
+    for (const bool redraw : {true, false})
+      QTest::newRow(qPrintable(names[which] + (redraw ? QStringLiteral(" (自動更新)") : QString())))
+          << which << redraw;
 }
 
 // A save without its END card.
@@ -187,6 +208,84 @@ class TestBlockChoice : public QObject {
     QVERIFY2(after == before, qPrintable(qxtest::firstDifference(before, after)));
     QCOMPARE(s.snapshots(), steps);
     QVERIFY2(!s.undoOn(), "戻 turned on");
+  }
+
+  // Each window that chooses a block, opened for the second block from
+  // every place that opens it, beside an open DXFﾌｧｲﾙ作成: while the window
+  // is open, after what is done in it and after it has closed, with the job
+  // open still, the save is the one before byte for byte, the basic block
+  // is chosen, no step is taken and 戻 is as it was; the job's own changes
+  // (寸度表詳細設定 › ﾗｲﾝ名横 › 確定) wait for its drawing and are no part
+  // of the save. The automatic redraw on and off.
+  void aLookBesideTheDxfJobLeavesTheBlockChosen_data() {
+    QStringList names;
+    for (const BesideCase& c : besideTheJob()) names << c.name;
+    RowsWithRedraw(names);
+  }
+  void aLookBesideTheDxfJobLeavesTheBlockChosen() {
+    QFETCH(int, which);
+    QFETCH(bool, redraw);
+    const BesideCase& c = besideTheJob()[size_t(which)];
+    Session s(QString::fromLatin1(kTablePlace));
+    s.setRedraw(redraw);
+    const QByteArray before = s.save();
+    QVERIFY(LineOf(before, "%ATOTLAYTB").endsWith(kBasicTablePlace));
+    auto* job = qobject_cast<FRM_DXFFILE*>(
+        s.openFromMenu(QStringLiteral("mnu_writedxffile"), QStringLiteral("FRM_DXFFILE")));
+    QVERIFY(job);
+    const bool undo = s.undoOn();
+    const int steps = s.snapshots();
+    // What differs from the data set as it was: empty when nothing does.
+    const auto differs = [&](const QString& when) {
+      QStringList found;
+      if (ChosenBlock() != "(@Z@)") found << QStringLiteral("block ") + QString::fromLatin1(ChosenBlock());
+      const QByteArray after = s.save();
+      if (after != before) found << qxtest::firstDifference(before, after);
+      if (s.snapshots() != steps) found << QStringLiteral("a step");
+      if (s.undoOn() != undo) found << QStringLiteral("戻 turned");
+      if (s.window->DataSetChanged()) found << QStringLiteral("新規作成 asks");
+      return found.isEmpty() ? QString() : when + QLatin1Char(' ') + found.join(QLatin1Char('|'));
+    };
+    QString found = differs(QStringLiteral("DXFﾌｧｲﾙ作成"));
+    QVERIFY2(found.isEmpty(), qPrintable(found));
+    s.boxes.clear();
+    c.open(s);
+    QVERIFY2(Session::shown<FRM_DXFFILE>() == job, "the job closed");
+    found = differs(QStringLiteral("open"));
+    QVERIFY2(found.isEmpty(), qPrintable(found));
+    if (c.then) c.then(s);
+    QVERIFY2(s.boxes.texts() == c.boxes, qPrintable(s.boxes.texts().join(QLatin1Char('|'))));
+    if (c.step) {
+      // The job's file written takes the job's settings into the data set
+      // as one step, the basic block's table place kept; the job's 取消
+      // keeps it, 戻 and 進 take it back and give it again.
+      QCOMPARE(ChosenBlock(), QByteArray("(@Z@)"));
+      const QByteArray after = s.save();
+      QCOMPARE(LineOf(after, "%ATOTLAYTB"), LineOf(before, "%ATOTLAYTB"));
+      QVERIFY(after != before);
+      QCOMPARE(s.snapshots(), steps + 1);
+      qxtest::clickOn(job->Command1[2]);
+      Session::settle();
+      QVERIFY2(s.save() == after, qPrintable(qxtest::firstDifference(after, s.save())));
+      s.undo();
+      QVERIFY2(s.save() == before, qPrintable(QStringLiteral("戻 ") + qxtest::firstDifference(before, s.save())));
+      s.redo();
+      QVERIFY2(s.save() == after, qPrintable(QStringLiteral("進 ") + qxtest::firstDifference(after, s.save())));
+      QCOMPARE(ChosenBlock(), QByteArray("(@Z@)"));
+      return;
+    }
+    found = differs(QStringLiteral("done"));
+    QVERIFY2(found.isEmpty(), qPrintable(found));
+    for (QWidget* widget : QApplication::topLevelWidgets())
+      if (widget != s.window.get() && widget != job && widget->isVisible()) widget->close();
+    Session::settle();
+    QVERIFY2(Session::shown<FRM_DXFFILE>() == job, "the job closed");
+    found = differs(QStringLiteral("closed"));
+    QVERIFY2(found.isEmpty(), qPrintable(found));
+    qxtest::clickOn(job->Command1[2]);
+    Session::settle();
+    found = differs(QStringLiteral("the job's 取消"));
+    QVERIFY2(found.isEmpty(), qPrintable(found));
   }
 
   // A change made in the section view of the second block (a given scale)
@@ -395,6 +494,106 @@ class TestBlockChoice : public QObject {
     QStringList boxes;                 // the boxes it shows
     std::function<void(Session&)> open = {};  // where no menu item opens the block selection
   };
+  struct BesideCase {
+    QString name;
+    std::function<void(Session&)> open;  // the window shown for the second block
+    std::function<void(Session&)> then;  // done in it
+    QStringList boxes;                   // the boxes it shows
+    bool step = false;                   // the job's file written: one step
+  };
+  // The job's 寸度表詳細設定 of the second block through the block selection.
+  static void TableDetailOfTheSecondBlock(Session&) { Session::tableDetailOf(2); }
+  static void InTheTableDetail(const std::function<void(frm_tabledetail&)>& act) {
+    if (auto* table = Session::shown<frm_tabledetail>()) act(*table);
+    Session::settle();
+  }
+  // Every window of cases() that the block selection of a menu item opens,
+  // the per-block dialogs also from the block's leaf in the data tree, and
+  // the DXF job's own table detail.
+  static const std::vector<BesideCase>& besideTheJob() {
+    static const std::vector<BesideCase> all = [] {
+      std::vector<BesideCase> list;
+      for (const Case& c : cases()) {
+        if (c.open) continue;
+        const char* menu = c.menu;
+        list.push_back({QString::fromUtf8(c.name), [menu](Session& s) { s.chooseBlock(menu, 2); }, c.then, c.boxes});
+      }
+      for (const char* leaf : {"出力範囲選択", "骨組み認識", "箱桁折れｸﾛｽ設定", "座標変換", "床版厚･床版変化", "ハンチ高",
+                               "均しｺﾝｸﾘｰﾄ厚の計算"}) {
+        const QString name = QString::fromUtf8(leaf);
+        // The second block's leaf of the name: the basic block's comes first.
+        list.push_back({QStringLiteral("ﾂﾘｰ › ") + name,
+                        [name](Session& s) { s.treeCommand(name, "TreeRClick_open", 1); }, {}, {}});
+      }
+      const QString table = QStringLiteral("寸度表詳細設定");
+      list.push_back({table + QStringLiteral(" › 取消"), TableDetailOfTheSecondBlock,
+                      [](Session&) { InTheTableDetail([](frm_tabledetail& t) { qxtest::clickOn(t.Command1[2]); }); },
+                      {}});
+      list.push_back({table + QStringLiteral(" › 確定"), TableDetailOfTheSecondBlock,
+                      [](Session&) { InTheTableDetail([](frm_tabledetail& t) { qxtest::clickOn(t.Command1[1]); }); },
+                      {}});
+      // The basic block's own table, for comparison.
+      list.push_back({table + QStringLiteral(" (基本ﾌﾞﾛｯｸ) › ﾗｲﾝ名横 › 確定"),
+                      [](Session&) { Session::tableDetailOf(1); },
+                      [](Session&) {
+                        InTheTableDetail([](frm_tabledetail& t) {
+                          qxtest::clickOn(t.Option1[2]);
+                          qxtest::clickOn(t.Command1[1]);
+                        });
+                      },
+                      {}});
+      list.push_back({table + QStringLiteral(" › ﾗｲﾝ名横 › 確定"), TableDetailOfTheSecondBlock,
+                      [](Session&) {
+                        InTheTableDetail([](frm_tabledetail& t) {
+                          qxtest::clickOn(t.Option1[2]);
+                          qxtest::clickOn(t.Command1[1]);
+                        });
+                      },
+                      {}});
+      // The table stored, its box on the sheet double-clicked: the table
+      // detail of the block again, left with 取消.
+      list.push_back({table + QStringLiteral(" › 確定, 表の枠 ﾀﾞﾌﾞﾙｸﾘｯｸ › 取消"),
+                      [](Session& s) {
+                        TableDetailOfTheSecondBlock(s);
+                        InTheTableDetail([](frm_tabledetail& t) {
+                          qxtest::clickOn(t.Option1[2]);
+                          qxtest::clickOn(t.Command1[1]);
+                        });
+                        auto* job = Session::shown<FRM_DXFFILE>();
+                        if (!job || job->Picture3.size() < 2) return;
+                        if (job->Picture3[1]->isVisible())
+                          QTest::mouseDClick(job->Picture3[1], Qt::LeftButton);
+                        else
+                          job->Picture3_DblClick(1);
+                        Session::settle();
+                      },
+                      [](Session&) { InTheTableDetail([](frm_tabledetail& t) { qxtest::clickOn(t.Command1[2]); }); },
+                      {}});
+      list.push_back({table + QStringLiteral(" › 寸度表TXTﾌｧｲﾙ出力"), TableDetailOfTheSecondBlock,
+                      [](Session& s) {
+                        const QString path = s.temp.path() + QStringLiteral("/table.txt");
+                        const FileDialogHandler previous =
+                            SetFileDialogHandler([path](const FileDialogRequest&, bool&) { return path; });
+                        InTheTableDetail([](frm_tabledetail& t) { qxtest::clickOn(t.Command1[4]); });
+                        SetFileDialogHandler(previous);
+                      },
+                      {QStringLiteral("寸度表TXTﾌｧｲﾙを作成しました。")}, true});
+      // The job's own drawing written: its settings are one step, and the
+      // save after it keeps the basic block's table place.
+      list.push_back({QStringLiteral("DXFﾌｧｲﾙ作成 › 確定"), [](Session&) {},
+                      [](Session& s) {
+                        const QString path = s.temp.path() + QStringLiteral("/drawing.dxf");
+                        const FileDialogHandler previous =
+                            SetFileDialogHandler([path](const FileDialogRequest&, bool&) { return path; });
+                        if (auto* job = Session::shown<FRM_DXFFILE>()) qxtest::clickOn(job->Command1[1]);
+                        Session::settle();
+                        SetFileDialogHandler(previous);
+                      },
+                      {QStringLiteral("DXFﾌｧｲﾙを作成しました。")}, true});
+      return list;
+    }();
+    return all;
+  }
   static const std::vector<Case>& cases() {
     static const std::vector<Case> all = {
         {"断面表示", "mnu_secview", {}, {}},
@@ -426,16 +625,7 @@ class TestBlockChoice : public QObject {
          [](Session& s) {
            auto* dxf = qobject_cast<FRM_DXFFILE*>(
                s.openFromMenu(QStringLiteral("mnu_writedxffile"), QStringLiteral("FRM_DXFFILE")));
-           if (!dxf) return;
-           qxtest::clickOn(dxf->Command2[2]);
-           Session::settle();
-           auto* select = Session::shown<frmBlockSelect>();
-           if (!select) return;
-           QTableWidget* view = select->vaSpread1->view();
-           QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
-                             view->visualRect(view->model()->index(1, 2)).center());
-           qxtest::clickOn(select->Command1[1]);
-           Session::settle();
+           if (dxf) Session::tableDetailOf(2);
          }},
         {"BRAMOS/BRIDGE用ﾌｧｲﾙ作成 › 確定", "mnuBRAMOS",
          [](Session& s) { ExportConfirmed<frmbramos>(s, "bramos.txt"); }, {QStringLiteral("ファイルを作成しました。")}},
