@@ -823,7 +823,7 @@ double offsetWidth(int32_t type, int32_t reverse, double x, double L, double w0,
 }
 
 void offsetPoint(int32_t type, int32_t code, int32_t reverse, double x, double L, double R, double A, double w0,
-                 double dw, double h, double& px, double& py, double& direction) {
+                 double dw, double h, double& px, double& py, double& direction, ClothoidWalk* walk) {
   const int32_t tens = code / 10;
   const double W = offsetWidth(type, reverse, x, L, w0, dw);
   const double phi = ELMDIR(type, code, reverse, x, L, R, A, w0, dw, h);
@@ -837,7 +837,11 @@ void offsetPoint(int32_t type, int32_t code, int32_t reverse, double x, double L
     const double t = x + A * A / R - L;
     const double tau = t * t / (2.0 * A * A);
     double xc = 0.0, yc = 0.0;
-    CLTXY(t, A, xc, yc);
+    if (walk != nullptr) {
+      walk->point(t, A, xc, yc);
+    } else {
+      CLTXY(t, A, xc, yc);
+    }
     px = xc - W * std::sin(tau) - h * std::sin(phi);
     py = yc + W * std::cos(tau) + h * std::cos(phi);
   } else {
@@ -868,12 +872,16 @@ void OFFLEN(int32_t wideningType, int32_t code, int32_t reverse, double s, doubl
       ++kernelTables().offsetWalkMisses;
       return;
     }
+    // Each step's clothoid point is carried on from the last (ClothoidWalk):
+    // integrated afresh from the origin, a walk far along a clothoid would
+    // cost the square of its steps.
+    ClothoidWalk walk;
     double prevX = 0, prevY = 0, direction = 0;
-    offsetPoint(wideningType, code, reverse, 0.0, L, R, A, w0, dw, h, prevX, prevY, direction);
+    offsetPoint(wideningType, code, reverse, 0.0, L, R, A, w0, dw, h, prevX, prevY, direction, &walk);
     for (long i = 1;; ++i) {
       const double x = std::min(double(i) * kWalkStep, s);
       double px = 0, py = 0;
-      offsetPoint(wideningType, code, reverse, x, L, R, A, w0, dw, h, px, py, direction);
+      offsetPoint(wideningType, code, reverse, x, L, R, A, w0, dw, h, px, py, direction, &walk);
       length += std::hypot(px - prevX, py - prevY);
       prevX = px;
       prevY = py;
