@@ -50,6 +50,8 @@ constexpr int kBendSteps = 400;
 // many chords again, and so on, this many times at most (down to chords
 // of two nanometres, well below the shortest section that is no step).
 constexpr int kBendLevels = 3;
+// A chord of those longer than this is followed in chords too.
+constexpr double kBendChordLength = 1e-3;
 // A line laid off such a section (a parallel offset) sweeps round each of
 // its turns at its whole distance, and runs back in a cusp on the inner
 // side: a chord of it is halved while the widened curve turns by more than
@@ -441,7 +443,11 @@ BendPoint alongBend(const WalkPoint& from, const WalkPoint& to, double rest, dou
     while (i < kBendSteps && d * points[std::size_t(i)].offsetLength < share) ++i;
     const WalkPoint a = points[std::size_t(i - 1)], b = points[std::size_t(i)];
     const bool holdsEnd = bendsWithinStep(w, count, a.baseLength, b.baseLength, h);
-    if (level < kBendLevels && holdsEnd) {
+    // A chord that runs far across (inside a near-step) is followed in
+    // chords again as well: the point's share of such a chord, by frame
+    // parameter, is not its share of the curve's length.
+    const bool longChord = d * (b.offsetLength - a.offsetLength) > kBendChordLength;
+    if (level < kBendLevels && (holdsEnd || longChord)) {
       share -= d * a.offsetLength;
       start = a;
       end = b;
