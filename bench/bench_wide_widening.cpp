@@ -12,7 +12,10 @@
 // widenings as wide, and one beside a widening over an arc of 12 km, whose
 // joint repair seeks feet it does not find far beyond the clothoid's
 // series, sine transitions of an IP line beside a curve of radius 9e7, and
-// widenings over a straight of 9 km (their sections in order along it). The
+// widenings over a straight of 9 km (their sections in order along it), and
+// girder lines beside widenings of 9e3 shifted 9 off at their start (whose
+// joint repair sums the widened clothoid by steps far beyond its series) and
+// of 8e7. The
 // regression inputs with elements beyond the reach of the walks
 // (transitions of a tangent length of 9e14 or of 9e3 over a curve of 47 km,
 // a straight of 9e7 under a widening line, its sections in order or not, a
@@ -96,6 +99,8 @@ constexpr const char* kRegressions[] = {
     "girder-line-beside-a-widening-by-an-arc-of-12-km-with-joint-feet-not-found.qxa",
     "ip-sine-transitions-beside-a-curve-of-radius-9e7.qxa",
     "widenings-over-a-straight-of-9-km-from-a-start-9e3-off-in-order.qxa",
+    "girder-line-of-9e3-beside-a-widening-of-9e3-from-a-start-shift-of-9-walked-far-along-its-clothoid.qxa",
+    "girder-line-of-8e7-beside-a-widening-of-8e7-with-joint-feet-not-found.qxa",
 };
 
 // The sweep's slow calls: inputs read, plotted, listed and drawn.

@@ -83,6 +83,25 @@ void clothoidNearItsLimit(double L, double A, double& X, double& Y) {
   Y = double(sign * (limit - tailIm));
 }
 
+// Adds int cos(g s^2) ds and int sin(g s^2) ds from `from` to `to` to the
+// sums, by the 8-point rule on panels over which the tangent turns by at
+// most a quarter of a radian (`turn` is the turn between the ends).
+void addPanels(long double from, long double to, long double g, long double turn, long double& sumX,
+               long double& sumY) {
+  const int panels = std::max(1, int(std::ceil(4.0L * turn)));
+  const long double width = (to - from) / panels;
+  for (int k = 0; k < panels; ++k) {
+    const long double middle = from + (k + 0.5L) * width, half = width / 2;
+    for (int i = 0; i < 4; ++i) {
+      for (const long double s : {middle - half * kNodes[i], middle + half * kNodes[i]}) {
+        const long double phase = g * s * s;
+        sumX += kWeights[i] * half * std::cos(phase);
+        sumY += kWeights[i] * half * std::sin(phase);
+      }
+    }
+  }
+}
+
 }  // namespace
 
 double integerPower(double u, int n) {
@@ -106,21 +125,37 @@ void clothoidByQuadrature(double L, double A, double& X, double& Y) {
     clothoidNearItsLimit(L, A, X, Y);
     return;
   }
-  const int panels = std::max(1, int(std::ceil(4.0L * turn)));
-  const long double width = static_cast<long double>(L) / panels;
   long double sumX = 0.0L, sumY = 0.0L;
-  for (int k = 0; k < panels; ++k) {
-    const long double middle = (k + 0.5L) * width, half = width / 2;
-    for (int i = 0; i < 4; ++i) {
-      for (const long double s : {middle - half * kNodes[i], middle + half * kNodes[i]}) {
-        const long double phase = g * s * s;
-        sumX += kWeights[i] * half * std::cos(phase);
-        sumY += kWeights[i] * half * std::sin(phase);
-      }
-    }
-  }
+  addPanels(0.0L, L, g, turn, sumX, sumY);
   X = double(sumX);
   Y = double(sumY);
+}
+
+bool integratedByQuadrature(double L, double A) {
+  if (A == 0.0 || !(std::abs(L / A) > kSeriesLimit)) return false;
+  const long double g = 1.0L / (2.0L * A * A);
+  return g * L * L <= kAsymptoticTurn;
+}
+
+void ClothoidWalk::point(double L, double A, double& X, double& Y) {
+  const bool integrated = integratedByQuadrature(L, A);
+  if (integrated && carried_ && A == parameter_ && (L < 0.0) == (length_ < 0.0)) {
+    // Only the piece from the last point on is new: its turn is that
+    // between its ends, so one panel or a few hold it as the whole integral
+    // holds its panels.
+    const long double g = 1.0L / (2.0L * A * A);
+    const long double turn = std::fabs(g * (static_cast<long double>(L) * L - static_cast<long double>(length_) * length_));
+    addPanels(length_, L, g, turn, sumX_, sumY_);
+    X = double(sumX_);
+    Y = double(sumY_);
+  } else {
+    CLTXY(L, A, X, Y);
+    sumX_ = X;
+    sumY_ = Y;
+  }
+  carried_ = integrated;
+  parameter_ = A;
+  length_ = L;
 }
 
 void CLTXY(double L, double A, double& X, double& Y) {

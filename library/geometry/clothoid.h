@@ -22,6 +22,24 @@ void clothoidPointAndTangent(double L, double A, double& X, double& Y, double& c
 // The clothoid point at L by integrating its Fresnel integrals numerically:
 // within 1e-12 of L for any L / A. A must not be 0.
 void clothoidByQuadrature(double L, double A, double& X, double& Y);
+// Whether CLTXY integrates the point at L numerically (beyond the series,
+// short of the asymptotic series near the clothoid's limit point).
+bool integratedByQuadrature(double L, double A);
+
+// The points of CLTXY along a walk in short steps: where CLTXY integrates
+// from the origin, each point is carried on from the last one by the
+// integral over the new piece only, so that a walk of n points costs n
+// pieces and not n whole integrals (the same point within 1e-12 of L).
+class ClothoidWalk {
+ public:
+  void point(double L, double A, double& X, double& Y);
+
+ private:
+  bool carried_ = false;
+  double parameter_ = 0.0, length_ = 0.0;
+  long double sumX_ = 0.0L, sumY_ = 0.0L;
+};
+
 // X, Y by CLTXY and t = L^2 / (2 A^2), mirrored by the code's orientation
 // as a local point of the element (mirrorByCode).
 void CLTTAU(int32_t code, double A, double L, double& X, double& Y, double& t);

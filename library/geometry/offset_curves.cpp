@@ -50,6 +50,8 @@ constexpr int kBendSteps = 400;
 // many chords again, and so on, this many times at most (down to chords
 // of two nanometres, well below the shortest section that is no step).
 constexpr int kBendLevels = 3;
+// A chord of those longer than this is followed in chords too.
+constexpr double kBendChordLength = 1e-3;
 // A line laid off such a section (a parallel offset) sweeps round each of
 // its turns at its whole distance, and runs back in a cusp on the inner
 // side: a chord of it is halved while the widened curve turns by more than
@@ -441,7 +443,11 @@ BendPoint alongBend(const WalkPoint& from, const WalkPoint& to, double rest, dou
     while (i < kBendSteps && d * points[std::size_t(i)].offsetLength < share) ++i;
     const WalkPoint a = points[std::size_t(i - 1)], b = points[std::size_t(i)];
     const bool holdsEnd = bendsWithinStep(w, count, a.baseLength, b.baseLength, h);
-    if (level < kBendLevels && holdsEnd) {
+    // A chord that runs far across (inside a near-step) is followed in
+    // chords again as well: the point's share of such a chord, by frame
+    // parameter, is not its share of the curve's length.
+    const bool longChord = d * (b.offsetLength - a.offsetLength) > kBendChordLength;
+    if (level < kBendLevels && (holdsEnd || longChord)) {
       share -= d * a.offsetLength;
       start = a;
       end = b;
@@ -823,7 +829,7 @@ double offsetWidth(int32_t type, int32_t reverse, double x, double L, double w0,
 }
 
 void offsetPoint(int32_t type, int32_t code, int32_t reverse, double x, double L, double R, double A, double w0,
-                 double dw, double h, double& px, double& py, double& direction) {
+                 double dw, double h, double& px, double& py, double& direction, ClothoidWalk* walk) {
   const int32_t tens = code / 10;
   const double W = offsetWidth(type, reverse, x, L, w0, dw);
   const double phi = ELMDIR(type, code, reverse, x, L, R, A, w0, dw, h);
@@ -837,7 +843,11 @@ void offsetPoint(int32_t type, int32_t code, int32_t reverse, double x, double L
     const double t = x + A * A / R - L;
     const double tau = t * t / (2.0 * A * A);
     double xc = 0.0, yc = 0.0;
-    CLTXY(t, A, xc, yc);
+    if (walk != nullptr) {
+      walk->point(t, A, xc, yc);
+    } else {
+      CLTXY(t, A, xc, yc);
+    }
     px = xc - W * std::sin(tau) - h * std::sin(phi);
     py = yc + W * std::cos(tau) + h * std::cos(phi);
   } else {
@@ -868,12 +878,16 @@ void OFFLEN(int32_t wideningType, int32_t code, int32_t reverse, double s, doubl
       ++kernelTables().offsetWalkMisses;
       return;
     }
+    // Each step's clothoid point is carried on from the last (ClothoidWalk):
+    // integrated afresh from the origin, a walk far along a clothoid would
+    // cost the square of its steps.
+    ClothoidWalk walk;
     double prevX = 0, prevY = 0, direction = 0;
-    offsetPoint(wideningType, code, reverse, 0.0, L, R, A, w0, dw, h, prevX, prevY, direction);
+    offsetPoint(wideningType, code, reverse, 0.0, L, R, A, w0, dw, h, prevX, prevY, direction, &walk);
     for (long i = 1;; ++i) {
       const double x = std::min(double(i) * kWalkStep, s);
       double px = 0, py = 0;
-      offsetPoint(wideningType, code, reverse, x, L, R, A, w0, dw, h, px, py, direction);
+      offsetPoint(wideningType, code, reverse, x, L, R, A, w0, dw, h, px, py, direction, &walk);
       length += std::hypot(px - prevX, py - prevY);
       prevX = px;
       prevY = py;

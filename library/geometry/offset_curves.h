@@ -6,6 +6,7 @@
 // steps through an element with growing targets pays for each stretch once.
 #include <cstdint>
 
+#include "geometry/clothoid.h"
 #include "geometry/kernel_tables.h"
 
 namespace qx {
@@ -17,9 +18,11 @@ double offsetWidth(int32_t type, int32_t reverse, double x, double L, double w0,
 
 // Offset point at frame length x of a straight, arc or clothoid (by the tens
 // of code; R = |R|) at that width plus the parallel offset h, in the element's
-// local frame, with the direction of the widened curve there.
+// local frame, with the direction of the widened curve there. A walk in
+// short steps passes its ClothoidWalk to carry the clothoid point along.
 void offsetPoint(int32_t type, int32_t code, int32_t reverse, double x, double L, double R, double A, double w0,
-                 double dw, double h, double& px, double& py, double& direction);
+                 double dw, double h, double& px, double& py, double& direction,
+                 ClothoidWalk* walk = nullptr);
 
 // Length of the offset curve of a straight, arc or series clothoid (codes
 // below 100) from the element start to frame length s. radius is |R|. A

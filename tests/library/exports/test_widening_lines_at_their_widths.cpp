@@ -309,6 +309,27 @@ class WideningLinesAtTheirWidths : public qxtest::StoreTest {
     return nearest;
   }
 
+  // Where p falls along the construction: the piece nearest it and the
+  // length along that piece up to the foot of p.
+  static std::pair<std::size_t, double> alongConstruction(const WidthPoint& p, const std::vector<Polyline>& lines) {
+    double nearest = 1e300;
+    std::pair<std::size_t, double> at{0, 0.0};
+    for (std::size_t l = 0; l < lines.size(); ++l) {
+      double run = 0;
+      const Polyline& line = lines[l];
+      for (std::size_t i = 0; i + 1 < line.size(); ++i) {
+        const WidthPoint& a = line[i];
+        const WidthPoint& b = line[i + 1];
+        const double dx = b.x - a.x, dy = b.y - a.y, chord = dx * dx + dy * dy;
+        const double t = chord == 0.0 ? 0.0 : std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / chord, 0.0, 1.0);
+        const double off = std::hypot(p.x - a.x - t * dx, p.y - a.y - t * dy);
+        if (off < nearest) nearest = off, at = {l, run + t * std::sqrt(chord)};
+        run += std::sqrt(chord);
+      }
+    }
+    return at;
+  }
+
   // The line as points along it, this far apart at most, and its element ends.
   static Polyline sampled(int32_t line, double spacing) {
     const qx::KernelTables& k = qx::areas().kernel;
@@ -393,6 +414,28 @@ class WideningLinesAtTheirWidths : public qxtest::StoreTest {
         if (off > worst) worst = off, worstAt = s;
       }
       EXPECT_LE(worst, tolerance) << "at " << worstAt << " of " << total << " m";
+      // A point at a length along an element lies that length along the
+      // construction from the element's start (every 5 cm of the element).
+      if (alongElements_) {
+        worst = 0;
+        int32_t worstElement = 0;
+        for (int32_t e = 1; e <= n; ++e) {
+          const double length = k.elements.length(e, line);
+          const auto start = alongConstruction({k.elements.startX(e, line), k.elements.startY(e, line)}, construction);
+          const int steps = std::max(1, int(std::ceil(length / 0.05)));
+          for (int i = 1; i <= steps; ++i) {
+            int32_t element = e, flag = 0;
+            WidthPoint p;
+            double direction = 0;
+            qx::LENXY2(line, element, length * i / steps, p.x, p.y, direction, flag);
+            const auto at = alongConstruction(p, construction);
+            if (at.first != start.first) continue;
+            const double off = std::abs(at.second - start.second - length * i / steps);
+            if (off > worst) worst = off, worstAt = length * i / steps, worstElement = e;
+          }
+        }
+        EXPECT_LE(worst, tolerance) << "along element " << worstElement << " at " << worstAt;
+      }
       // Every point of the construction on the line (the line sampled at
       // every 5 cm: where a curve turns on a few centimetres, only its own
       // points are checked).
@@ -435,6 +478,7 @@ class WideningLinesAtTheirWidths : public qxtest::StoreTest {
   fs::path dir_;
   double pointStep_ = 1.0;
   bool constructionOnLine_ = true;
+  bool alongElements_ = false;
 };
 
 // A head and a straight of 20 m.
@@ -792,7 +836,9 @@ TEST_F(WideningLinesAtTheirWidths, NoElementOfNoLengthBesideJumps) {
 }
 
 // Sections of a few millimetres to a few decimetres (near-steps) of every
-// law: the line follows the law across them, at every point of it.
+// law: the line follows the law across them, at every point of it, and a
+// point at a length along an element lies that length along the law's curve
+// (a near-step's element runs metres across on millimetres of its base).
 TEST_F(WideningLinesAtTheirWidths, NearStepsFollowTheirLaws) {
   const std::vector<std::string>& head = kStraights;  // its first three cards
   const std::string &straight = kStraights[3], &arc = kArc;
@@ -854,6 +900,7 @@ TEST_F(WideningLinesAtTheirWidths, NearStepsFollowTheirLaws) {
         "LIND1BA    1  1-4.8      3.168     18.5471   81.85         1    2",
         "LIND1BA    1  1-.9       -.9       18.55     54.7674            2", "END"}},
   };
+  alongElements_ = true;
   checkInBothPrograms(cases);
 }
 

@@ -192,6 +192,44 @@ TEST(Clothoid, BeyondTheSeriesThePointIsTheExactClothoid) {
   }
 }
 
+// A walk in steps of 0.1 carries the integrated point on from the last one:
+// at every step it is CLTXY's point (integrated from the origin) within
+// 1e-12 of L (checked at every 37th step and the last), over the series, the whole integrated stretch (turns of 1.62
+// to 40 rad) and on into the asymptotic series, forwards and backwards, on
+// either side of the origin, and after a change of the parameter.
+TEST(Clothoid, AWalkCarriesThePointOnAsCLTXYGivesIt) {
+  struct WalkCase {
+    double A, from, to;
+  };
+  constexpr WalkCase kWalks[] = {
+      {150.0, 0.0, 1400.0},     {150.0, 1400.0, 200.0}, {150.0, -150.0, -1400.0},
+      {60.0, -600.0, 600.0},    {400.0, 600.0, 1000.0}, {20.0, 30.0, 200.0},
+  };
+  for (const WalkCase& w : kWalks) {
+    qx::ClothoidWalk walk;
+    const double step = w.to > w.from ? 0.1 : -0.1;
+    const long steps = std::lround((w.to - w.from) / step);
+    double worst = 0.0;
+    for (long i = 0; i <= steps; ++i) {
+      const double L = w.from + i * step;
+      double X, Y, refX, refY;
+      walk.point(L, w.A, X, Y);
+      if (i % 37 != 0 && i != steps) continue;  // the whole integral only now and then
+      qx::CLTXY(L, w.A, refX, refY);
+      worst = std::max(worst, std::hypot(X - refX, Y - refY) / std::max(1.0, std::abs(L)));
+    }
+    EXPECT_LE(worst, 1e-12) << "A=" << w.A << " from " << w.from << " to " << w.to;
+  }
+  // Another parameter starts afresh.
+  qx::ClothoidWalk walk;
+  double X, Y, refX, refY;
+  walk.point(400.0, 150.0, X, Y);
+  walk.point(400.1, 160.0, X, Y);
+  qx::CLTXY(400.1, 160.0, refX, refY);
+  EXPECT_EQ(X, refX);
+  EXPECT_EQ(Y, refY);
+}
+
 // The series evaluated in Horner's order against the same series written
 // term by term with powers and divisions: the two orders agree to the last
 // few bits everywhere the series is used.
