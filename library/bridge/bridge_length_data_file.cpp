@@ -675,6 +675,63 @@ bool metWhereCoordinatesMoveIt(int32_t r) {
   return false;
 }
 
+// A line laid off a widening line lies at its width along the normals of
+// that line's elements, and its joints are repaired where its elements do
+// not meet. Read back from the file, the base line under them lies a
+// micrometre or so off (its coordinates to six decimals, or fewer far out).
+// That turns an element of the widening line a millimetre long (a near-step,
+// a width changing by millimetres over no length, or a sharp kink) by a
+// thousandth of a radian, and the line laid off it by as much times its
+// width; and where the repair of a joint of the line laid off it found no
+// meeting, the same search may find one read back, centimetres away. Such
+// lines are not written.
+
+// A line beside an element of a widening line shorter than a thousandth of
+// its width from it.
+constexpr double kWidthOverElement = 1000.0;
+// The repair's search of a joint it left open is started this far off the
+// middle of the gap too, to see whether it comes out otherwise there.
+constexpr double kRepairNudges[] = {1e-7, 1e-6, 1e-5};
+
+// True where line l lies beside a widening line and a joint of it that its
+// sections do not leave open stays open, while the repair's search started
+// a hair's breadth off finds a meeting.
+bool openBesideAWideningLine(int32_t l) {
+  const ElementTable& et = kernelTables().elements;
+  const int32_t n = elementCount(l);
+  bool besideWidening = false;
+  for (int32_t e = 1; e <= n && !besideWidening; ++e) {
+    const int32_t base = et.baseLine(e, l);
+    const int32_t kind = base >= 1 ? kernelTables().lines.lineKind(base) : 0;
+    besideWidening = kind == 2 || kind == 3;
+  }
+  if (!besideWidening) return false;
+  for (int32_t j = 1; j < n; ++j) {
+    if (!jointLeftOpen(l, j)) continue;
+    for (const double nudge : kRepairNudges)
+      if (jointMeetsNearby(l, j, nudge)) return true;
+  }
+  return false;
+}
+
+// True where line l, or a widening line under it, lies beside an element of
+// a widening line shorter than its width from it over kWidthOverElement.
+bool besideShortElements(int32_t l, int depth = 0) {
+  const ElementTable& et = kernelTables().elements;
+  if (depth > sizeLimits().maxln) return false;
+  std::vector<int32_t> bases;
+  for (int32_t e = 1; e <= elementCount(l); ++e) {
+    const int32_t base = et.baseLine(e, l);
+    const int32_t kind = base >= 1 ? kernelTables().lines.lineKind(base) : 0;
+    if (kind != 2 && kind != 3) continue;
+    const double width = std::max(std::fabs(et.widening1(e, l)), std::fabs(et.widening2(e, l)));
+    for (int32_t k = firstBaseElement(e, l); k <= lastBaseElement(e, l); ++k)
+      if (width > kWidthOverElement * baseElementLength(base, k)) return true;
+    if (std::find(bases.begin(), bases.end(), base) == bases.end()) bases.push_back(base);
+  }
+  return std::any_of(bases.begin(), bases.end(), [depth](int32_t base) { return besideShortElements(base, depth + 1); });
+}
+
 // How a line goes into the file: the cards that give the alignment program
 // the same line, or why none do.
 enum class LineForm { None, Independent, IpCards, Derived, KeptCards, Offset, Unwritable };
@@ -714,6 +771,7 @@ LineForm formOf(const CreatedLines& c, int32_t l) {
     return LineForm::IpCards;
   if (kind == 1) return LineForm::Independent;
   if (kind != 2 && kind != 3) return LineForm::None;
+  if (besideShortElements(l) || openBesideAWideningLine(l)) return LineForm::Unwritable;
   const bool kept = hasKeptCards(engineTables().wideningCards, l);
   if (kind == 3 && constant && besideWholeBase(l) && !baseOfAnother(c, l)) return LineForm::Offset;
   const bool derived = kind == 2 && straight && fits && !(kept && baseOfAnother(c, l));

@@ -1551,6 +1551,20 @@ TEST_F(BridgeLengthWideningCards, LoopRoadsAreWrittenAsTheyWereOrRefused) {
   EXPECT_GE(written, 41);
 }
 
+// Generated roads with lines laid off near-steps of widening lines (widths
+// changing by millimetres or metres over a millimetre to a few centimetres)
+// that read back 1 mm to 3.8 cm off, before such lines were refused: a line
+// beside an element of a widening line shorter than a thousandth of its
+// width from it, or one whose joint stays open where the repair's search
+// started a hair's breadth off meets.
+TEST_F(BridgeLengthWideningCards, RoadsBesideNearStepsAreWrittenAsTheyWereOrRefused) {
+  int taken = 0, written = 0;
+  writeRoads({376, 1267}, false, taken, written);
+  if (HasFailure()) return;
+  writeRoads({500, 676, 714, 1115, 1655, 1724, 1825, 1857, 1983, 2390}, true, taken, written);
+  EXPECT_EQ(taken, 12);
+}
+
 // Bridge-length data files whose block is calculated as the program does
 // (the block chosen, its input stored, the lists and the plan calculated,
 // then the block again) and written as an alignment data file: read back in
@@ -1562,6 +1576,13 @@ TEST_F(BridgeLengthWideningCards, LoopRoadsAreWrittenAsTheyWereOrRefused) {
 //   and L2 meets CL's other pass nearer the first of them than the bridge:
 //   before, the alignment program placed A1 there, at 587.05 m of CL
 //   instead of 75.93 m.
+// - line_off_a_near_step_beside_a_bridge.qxa: X2 laid off W0, whose
+//   sections change its width by 1 mm over no length and by 2 mm over 1 cm.
+//   The joint of X2's elements 2 and 3 at the first near-step stays open
+//   in the bridge-length program, where the repair finds no point at which
+//   they meet; over CL read back from the file (its coordinates to six
+//   decimals) the same repair closed it, and X2 read back 3.7 cm shorter,
+//   its element 2 1.920 m long instead of 1.895 m. The file is refused.
 TEST_F(BridgeLengthWideningCards, DataFilesOfTheBridgeLengthProgramReadBackOrAreRefused) {
   struct Case {
     const char* file;
@@ -1569,6 +1590,7 @@ TEST_F(BridgeLengthWideningCards, DataFilesOfTheBridgeLengthProgramReadBackOrAre
   };
   const Case cases[] = {
       {"road_back_past_its_bridge.qxa", nullptr},
+      {"line_off_a_near_step_beside_a_bridge.qxa", "X2"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
