@@ -815,10 +815,12 @@ TEST_F(BridgeLengthWideningCards, WideningsWiderThanTheirArcsRadiusAreTheSameInB
 // Bridge-length data sets of every shape the line cards allow, drawn from a
 // seeded generator: CL a straight of 150 m (the bridge is there), then
 // straights, arcs to the left and to the right (loop ramps' arcs past a
-// half circle among them) and transitions of every kind to and from them;
+// half circle among them) and transitions of every kind to and from them,
+// or a road that comes back past its bridge a few metres beside it;
 // a second line CX of the same kinds, an IP-method
 // line; widening lines by sections (every kind and stage, composites, jumps
-// between sections, sections meeting within an element) and by change
+// between sections, sections meeting within an element, near-steps and
+// kinks of a millimetre to a few centimetres) and by change
 // points on CL, CX and L1, widenings laid off widenings, and the station
 // cards of CL with breaks of every kind on either side of its origin, valid
 // ranges and odd intervals.
