@@ -129,14 +129,35 @@ std::map<std::string, LinePoints> pointsAlongLines(const std::map<std::string, L
     for (std::size_t e = 0; e + 1 < p.elementStarts.size() && !p.x.empty(); ++e) {
       const double from = p.elementStarts[e], to = p.elementStarts[e + 1];
       bool leaves = was != nullptr && was->paths.count(e) != 0;
+      double along = 0.0, apart = 0.0;
       for (std::size_t i = 1; was == nullptr && !leaves && i < p.x.size(); ++i) {
         const double a = p.length * double(i - 1) / double(p.x.size() - 1), b = p.length * double(i) / double(p.x.size() - 1);
-        leaves = a > from && b < to && std::hypot(p.x[i] - p.x[i - 1], p.y[i] - p.y[i - 1]) > b - a + 1e-3;
+        if (!(a > from && b < to)) continue;
+        const double gap = std::hypot(p.x[i] - p.x[i - 1], p.y[i] - p.y[i - 1]);
+        leaves = gap > b - a + 1e-3;
+        along += b - a;
+        apart += gap;
       }
-      if (!leaves) continue;
-      std::vector<std::pair<double, double>>& path = p.paths[e];
+      if (was != nullptr && !leaves) continue;
+      // The same between points a few centimetres apart: where the points
+      // run ahead and fall back within the spacing of the points above, the
+      // path through them is longer than the element; where they fall
+      // behind their lengths, the points above lie closer together than
+      // their lengths along it, and the path is shorter than the element
+      // (chords of a few centimetres fall short of a curve of a radius of
+      // metres by far less than a micrometre a metre). Generated roads
+      // 2190, 2709 and 2820: points at one length read back 1.3 to 2.5 mm
+      // apart on the same path.
+      std::vector<std::pair<double, double>> path;
       const int points = int(std::ceil((to - from) / kPathSpacing));
-      for (int i = 0; i <= points; ++i) path.push_back(linePointAt(l, from + (to - from) * i / points));
+      double pathLength = 0.0;
+      for (int i = 0; i <= points; ++i) {
+        path.push_back(linePointAt(l, from + (to - from) * i / points));
+        if (i > 0) pathLength += std::hypot(path[i].first - path[i - 1].first, path[i].second - path[i - 1].second);
+      }
+      const bool behind = apart < along - 1e-3 && pathLength < to - from - 1e-3;
+      if (!leaves && !behind && pathLength <= to - from + 1e-3) continue;
+      p.paths[e] = std::move(path);
     }
   }
   return lines;
@@ -1280,6 +1301,7 @@ std::map<std::string, std::vector<double>> elementLengths() {
   return lengths;
 }
 
+
 // The station of CL every metre and at its end: station number and remainder.
 std::vector<std::pair<double, double>> stationsAlong(double total) {
   std::vector<std::pair<double, double>> stations;
@@ -1565,6 +1587,20 @@ TEST_F(BridgeLengthWideningCards, RoadsBesideNearStepsAreWrittenAsTheyWereOrRefu
   if (HasFailure()) return;
   writeRoads({500, 676, 714, 1115, 1655, 1724, 1825, 1857, 1983, 2390}, true, taken, written);
   EXPECT_EQ(taken, 12);
+}
+
+// Generated roads with lines laid off near-steps and corners of widening
+// lines, whose points at one length along an element read back 1.3 to 2.5
+// mm apart on the same path: the points along those elements run ahead of
+// their lengths and fall back, or fall behind them, between the points
+// every two metres, which showed no such element; the test held them to
+// their lengths.
+TEST_F(BridgeLengthWideningCards, RoadsWhosePointsSlideAlongTheirPathsReadBackOnThem) {
+  int taken = 0, written = 0;
+  writeRoads({2190, 2820}, false, taken, written);
+  if (HasFailure()) return;
+  writeRoads({2709}, true, taken, written);
+  EXPECT_EQ(written, 3);
 }
 
 // Bridge-length data files whose block is calculated as the program does
