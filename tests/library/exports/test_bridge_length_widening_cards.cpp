@@ -1663,6 +1663,50 @@ TEST_F(BridgeLengthWideningCards, DataFilesOfTheBridgeLengthProgramReadBackOrAre
   }
 }
 
+// road_back_past_its_abutment.qxa (generated road 92): CL crosses the river
+// lines at 90 and 110 m and comes back past the A1 side about 400 m on. The
+// limit line B1, through its limit point on R1, meets CL's other pass nearer
+// that point than the bridge's pass; the search for the tightest positions
+// moved A1 by the distance between the crossings of K1 and B1 with CL onto
+// the other pass (to 510.99 m as the road was generated, the girder running
+// across from there; with this file's input the determination then failed).
+// A1 stands where its parapet front meets CL first, walking CL back
+// from its crossing with R1 (a walk by the points of CL, square to the front,
+// that knows nothing of the crossing routines), and the bridge is the length
+// along CL between the fronts.
+TEST_F(BridgeLengthWideningCards, AnAbutmentStaysOnThePassOfTheRoadOverTheRiver) {
+  ASSERT_NO_FATAL_FAILURE(restart(true));
+  ASSERT_EQ(READFILE((std::string(QX_TEST_DATA) + "/road_back_past_its_abutment.qxa").c_str()), 0);
+  ASSERT_EQ(USEBRIG("    1"), 0);
+  PeluxRecord record;
+  ASSERT_EQ(GETPELUXTP(&record), 0);
+  ASSERT_NO_FATAL_FAILURE(calculateBlock("    1", record));
+  const qx::BridgeLengthState& s = qx::areas().engine.bridgeLength;
+  const int32_t cl = s.in.roadLine[qx::kCL];
+  const double atR1 = s.gridRoadLength[qx::kCL][qx::kR1];
+  EXPECT_NEAR(atR1, 90.0, 1e-3);
+  for (const int det : {qx::kDetA1, qx::kDetA2}) {
+    SCOPED_TRACE(det == qx::kDetA1 ? "A1" : "A2");
+    const qx::BridgeRay& front = s.detLine[det];
+    const auto side = [&](double length) {
+      const auto [x, y] = linePointAt(cl, length);
+      return -std::sin(front.direction) * (x - front.x) + std::cos(front.direction) * (y - front.y);
+    };
+    // From the crossing with R1 back to CL's start (A1), or on towards the
+    // crossing with R2 and past it (A2), by 5 cm; then halved to 1e-7 m.
+    const double step = det == qx::kDetA1 ? -0.05 : 0.05;
+    double a = atR1, b = atR1 + step;
+    while (side(a) * side(b) > 0.0 && b > 0.0 && b < atR1 + 100.0) a = b, b += step;
+    ASSERT_LE(side(a) * side(b), 0.0);
+    while (std::fabs(b - a) > 1e-7) {
+      const double m = (a + b) / 2.0;
+      (side(a) * side(m) <= 0.0 ? b : a) = m;
+    }
+    EXPECT_NEAR(s.detClLength[det], a, 1e-4);
+  }
+  EXPECT_NEAR(s.bridgeLength, s.detClLength[qx::kDetA2] - s.detClLength[qx::kDetA1], 1e-4);
+}
+
 // A widening line of straight widths (linear sections over several base
 // elements, or change points) with a line laid off it: the line laid off it
 // is built over the sections of its base line's elements, which carry it on
