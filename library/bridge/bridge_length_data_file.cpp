@@ -25,6 +25,9 @@
 #include "base/card_numbers.h"
 #include "base/cp932.h"
 #include "engine/engine_tables.h"
+#include "engine/error_queue.h"
+#include "geometry/angles.h"
+#include "geometry/crossing.h"
 #include "geometry/kernel_tables.h"
 #include "base/file_save.h"
 #include "base/fixcol.h"
@@ -672,6 +675,63 @@ bool metWhereCoordinatesMoveIt(int32_t r) {
   return false;
 }
 
+// A line laid off a widening line lies at its width along the normals of
+// that line's elements, and its joints are repaired where its elements do
+// not meet. Read back from the file, the base line under them lies a
+// micrometre or so off (its coordinates to six decimals, or fewer far out).
+// That turns an element of the widening line a millimetre long (a near-step,
+// a width changing by millimetres over no length, or a sharp kink) by a
+// thousandth of a radian, and the line laid off it by as much times its
+// width; and where the repair of a joint of the line laid off it found no
+// meeting, the same search may find one read back, centimetres away. Such
+// lines are not written.
+
+// A line beside an element of a widening line shorter than a thousandth of
+// its width from it.
+constexpr double kWidthOverElement = 1000.0;
+// The repair's search of a joint it left open is started this far off the
+// middle of the gap too, to see whether it comes out otherwise there.
+constexpr double kRepairNudges[] = {1e-7, 1e-6, 1e-5};
+
+// True where line l lies beside a widening line and a joint of it that its
+// sections do not leave open stays open, while the repair's search started
+// a hair's breadth off finds a meeting.
+bool openBesideAWideningLine(int32_t l) {
+  const ElementTable& et = kernelTables().elements;
+  const int32_t n = elementCount(l);
+  bool besideWidening = false;
+  for (int32_t e = 1; e <= n && !besideWidening; ++e) {
+    const int32_t base = et.baseLine(e, l);
+    const int32_t kind = base >= 1 ? kernelTables().lines.lineKind(base) : 0;
+    besideWidening = kind == 2 || kind == 3;
+  }
+  if (!besideWidening) return false;
+  for (int32_t j = 1; j < n; ++j) {
+    if (!jointLeftOpen(l, j)) continue;
+    for (const double nudge : kRepairNudges)
+      if (jointMeetsNearby(l, j, nudge)) return true;
+  }
+  return false;
+}
+
+// True where line l, or a widening line under it, lies beside an element of
+// a widening line shorter than its width from it over kWidthOverElement.
+bool besideShortElements(int32_t l, int depth = 0) {
+  const ElementTable& et = kernelTables().elements;
+  if (depth > sizeLimits().maxln) return false;
+  std::vector<int32_t> bases;
+  for (int32_t e = 1; e <= elementCount(l); ++e) {
+    const int32_t base = et.baseLine(e, l);
+    const int32_t kind = base >= 1 ? kernelTables().lines.lineKind(base) : 0;
+    if (kind != 2 && kind != 3) continue;
+    const double width = std::max(std::fabs(et.widening1(e, l)), std::fabs(et.widening2(e, l)));
+    for (int32_t k = firstBaseElement(e, l); k <= lastBaseElement(e, l); ++k)
+      if (width > kWidthOverElement * baseElementLength(base, k)) return true;
+    if (std::find(bases.begin(), bases.end(), base) == bases.end()) bases.push_back(base);
+  }
+  return std::any_of(bases.begin(), bases.end(), [depth](int32_t base) { return besideShortElements(base, depth + 1); });
+}
+
 // How a line goes into the file: the cards that give the alignment program
 // the same line, or why none do.
 enum class LineForm { None, Independent, IpCards, Derived, KeptCards, Offset, Unwritable };
@@ -711,6 +771,7 @@ LineForm formOf(const CreatedLines& c, int32_t l) {
     return LineForm::IpCards;
   if (kind == 1) return LineForm::Independent;
   if (kind != 2 && kind != 3) return LineForm::None;
+  if (besideShortElements(l) || openBesideAWideningLine(l)) return LineForm::Unwritable;
   const bool kept = hasKeptCards(engineTables().wideningCards, l);
   if (kind == 3 && constant && besideWholeBase(l) && !baseOfAnother(c, l)) return LineForm::Offset;
   const bool derived = kind == 2 && straight && fits && !(kept && baseOfAnother(c, l));
@@ -849,21 +910,81 @@ void cset1(CardFile& out, int32_t cross, double x1, double y1, double x2, double
   out.put(card);
 }
 
+// A cross placed on CL lies where the determination had it when the
+// alignment program's crossing comes within this of that point.
+constexpr double kCrossOnCL = 1e-4;
+
+// The point of CL where the alignment program places a cross of two points
+// (`CSET` kind 21 on CL) whose CSET1 card gives `points`: the crossing of
+// CL with the straight through them that its crossing rule takes for the
+// first point. Not found where the fields hold no such points.
+steps::LinePoint placedOnCL(int32_t cl, const std::vector<double>& points) {
+  std::string text;
+  if (!coordinateFields(points, text)) return {};
+  double held[4];
+  for (int k = 0; k < 4; ++k) held[k] = fixcol::readReal(text.substr(std::size_t(15 * k), 15));
+  const CutLine cut = engineTables().cutLine;
+  QUIETS(1);
+  steps::setCut(held[0], held[1], AZIMTH(held[0], held[1], held[2], held[3]));
+  const steps::LinePoint p = steps::crossingOf(cl, kCutLineCross);
+  QUIETS(0);
+  engineTables().cutLine = cut;
+  return p;
+}
+
+// A cross of two points on CL through (x1, y1) and (x2, y2), which the
+// determination placed on CL at `at`. Where CL comes back near the bridge
+// (a loop, a half circle), the straight through the two points may meet CL's
+// other pass nearer the first point, and the alignment program would take
+// that crossing: the cross is then given by the point on CL itself and a
+// second point as far along the straight as the two were apart, which is the
+// same straight in the same direction. A cross that neither pair places
+// where it was is refused.
+void crossOnCL(CardFile& out, int32_t cl, int32_t cross, double x1, double y1, double x2, double y2,
+               const Crossing& at) {
+  const auto placedAt = [&](const std::vector<double>& points) {
+    const steps::LinePoint p = placedOnCL(cl, points);
+    return p.found && std::hypot(p.x - at.x, p.y - at.y) <= kCrossOnCL;
+  };
+  if (cl == 0 || !at.found || placedAt({x1, y1, x2, y2})) return cset1(out, cross, x1, y1, x2, y2);
+  const std::vector<double> onCL = {at.x, at.y, at.x + (x2 - x1), at.y + (y2 - y1)};
+  if (!placedAt(onCL)) return out.refuse(crossRefusal(cross));
+  cset1(out, cross, onCL[0], onCL[1], onCL[2], onCL[3]);
+}
+
+// Where the determination had a line of its own on CL: the crossing of CL
+// with the line's straight nearest its point.
+Crossing onCL(int32_t cl, const BridgeRay& ray) {
+  const CutLine cut = engineTables().cutLine;
+  QUIETS(1);
+  const Crossing c = crossLineWithRay(cl, ray);
+  QUIETS(0);
+  engineTables().cutLine = cut;
+  return c;
+}
+
 void crossCards(CardFile& out, const BridgeLengthState& s, const CreatedLines& c) {
   for (int side = 0; side < 2; ++side) {
     const int32_t front = side == 0 ? c.A1 : c.A2;
     if (front == 0) continue;
     cset(out, front, 21, {0, 0, 0, c.CL});
-    cset1(out, front, s.corner[0][side].x, s.corner[0][side].y, s.corner[2][side].x, s.corner[2][side].y);
+    const BridgeRay& ray = s.detLine[side == 0 ? kDetA1 : kDetA2];
+    Crossing at;
+    at.x = ray.x, at.y = ray.y, at.found = s.frontsOriented;
+    crossOnCL(out, c.CL, front, s.corner[0][side].x, s.corner[0][side].y, s.corner[2][side].x,
+              s.corner[2][side].y, at);
   }
   if (c.A1 == 0 || c.K1 == 0 || c.K2 == 0 || c.A2 == 0 || s.resultValid == 0) return;
   cset(out, c.K1, 6, {c.A1, c.A2}, s.in.seatWidthA1);
   cset(out, c.K2, 6, {c.A2, c.A1}, s.in.seatWidthA2);
   const ElementTable& et = kernelTables().elements;
-  for (int32_t l : {c.PB1, c.F1, c.F2, c.PB2}) {
+  const std::pair<int32_t, FootingEntry> footings[] = {
+      {c.PB1, kFootPB1}, {c.F1, kFootF1}, {c.F2, kFootF2}, {c.PB2, kFootPB2}};
+  for (const auto& [l, entry] : footings) {
     if (l == 0) continue;
     cset(out, l, 21, {0, 0, 0, c.CL});
-    cset1(out, l, et.startX(1, l), et.startY(1, l), et.endX(1, l), et.endY(1, l));
+    crossOnCL(out, c.CL, l, et.startX(1, l), et.startY(1, l), et.endX(1, l), et.endY(1, l),
+              onCL(c.CL, s.footingLine[entry]));
   }
   const std::vector<int32_t> lines =
       c.G == 0 ? std::vector<int32_t>{c.L1, c.CL, c.L2} : std::vector<int32_t>{c.L1, c.G1, c.CL, c.G, c.G2, c.L2};

@@ -373,6 +373,23 @@ void DRCGS1(int32_t& status) {
   status = 0;
 }
 
+namespace {
+
+// The straight of `ray` given by its point nearest (x, y): the same straight,
+// whose crossing with a line is taken nearest that point.
+BridgeRay rayThrough(const BridgeRay& ray, double x, double y) {
+  return movedAlong(ray, (x - ray.x) * std::cos(ray.direction) + (y - ray.y) * std::sin(ray.direction));
+}
+
+}  // namespace
+
+// Each round moves a parapet front along CL by the distance between the
+// crossings of its deciding line and of its limit line with CL. The limit
+// line's point lies on the river line, off CL; where CL comes back past the
+// bridge, the crossing nearest that point may be the one on CL's other pass,
+// hundreds of metres along CL, and the front would jump there. The limit
+// line's crossing is therefore the one nearest the deciding line's crossing,
+// on the pass of CL where the bridge is.
 void DRCNOR(double& L1, double& L2, int32_t& status) {
   BridgeLengthState& s = bridgeState();
   L1 = s.gridRoadLength[kCL][kR1];
@@ -385,8 +402,10 @@ void DRCNOR(double& L1, double& L2, int32_t& status) {
     double shift[2] = {};
     for (int side : {kSideA1, kSideA2}) {
       const Crossing deciding = crossLineWithRay(roadLine(kCL), decidingLine(side));
-      const Crossing limitCrossing = crossLineWithRay(roadLine(kCL), limitLine(side));
-      if (!deciding.found || !limitCrossing.found) return;
+      if (!deciding.found) return;
+      const Crossing limitCrossing =
+          crossLineWithRay(roadLine(kCL), rayThrough(limitLine(side), deciding.x, deciding.y));
+      if (!limitCrossing.found) return;
       shift[side] = limitCrossing.length - deciding.length;
     }
     if (std::fabs(s.margin[kSideA1]) <= kMarginTolerance && std::fabs(s.margin[kSideA2]) <= kMarginTolerance) {

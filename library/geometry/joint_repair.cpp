@@ -8,6 +8,7 @@
 
 #include "geometry/element_loader.h"
 #include "geometry/engine_link.h"
+#include "geometry/kernel_constants.h"
 #include "geometry/line_builders.h"
 #include "geometry/line_points.h"
 #include "geometry/offset_curves.h"
@@ -85,6 +86,17 @@ bool openBySections(int32_t line, int32_t j) {
   if (apart > kSameBasePoint) return true;
   return std::abs(elementWidths(et, j + 1, line).first - elementWidths(et, j, line).second) > kSameWidth;
 }
+
+}  // namespace
+
+bool jointLeftOpen(int32_t line, int32_t j) {
+  const ElementTable& et = kernelTables().elements;
+  return std::hypot(et.startX(j + 1, line) - et.endX(j, line), et.startY(j + 1, line) - et.endY(j, line)) >
+             kJointTolerance &&
+         !openBySections(line, j);
+}
+
+namespace {
 
 bool quiet() { return engine_link::quietLevel() >= 1; }
 
@@ -373,6 +385,69 @@ void elmt5w(int32_t element, int32_t line, double startX, double startY, double 
 
 namespace {
 
+// Where elements j and j + 1 of a line meet, found from (midX, midY) in the
+// middle of the gap between their ends: the feet of the point on both, and
+// from the crossing of their tangents there the next point, until the feet
+// lie together. The search gives up where a foot is not found, where the
+// tangents are parallel, where their crossing lies farther than twice the
+// gap from the middle, or after kJointTrials trials (unless the feet of one
+// of them came within kLastTrialTolerance).
+struct Meeting {
+  bool found = false;
+  Joint onJ, onK;  // the meeting's feet on element j and on element j + 1
+  int32_t trials = 1;
+};
+
+Meeting meetingOf(int32_t line, int32_t j, double midX, double midY, double gap) {
+  Meeting m;
+  double mx = midX, my = midY;
+  double fjx = 0, fjy = 0, fjd = 0, fkx = 0, fky = 0, fkd = 0;
+  // The trial whose feet came closest: where the two elements pass each
+  // other without meeting, the trials chase a crossing that is not there,
+  // and the feet of the last one lie wherever the chase left them, anywhere
+  // along the stretch where the elements run side by side; a hair's breadth
+  // of difference in the elements (a base line read back from its cards)
+  // moved that joint by millimetres.
+  Joint closestJ, closestK;
+  double closest = HUGE_VAL;
+  while (true) {
+    double len = 0;
+    int32_t flag = 0;
+    elementFootIfFound(line, j, mx, my, len, fjx, fjy, fjd, flag);
+    if (flag != 0) return m;
+    elementFootIfFound(line, j + 1, mx, my, len, fkx, fky, fkd, flag);
+    if (flag != 0) return m;
+    const double apart = std::hypot(fkx - fjx, fky - fjy);
+    if (apart < closest) {
+      closest = apart;
+      closestJ = {fjx, fjy, fjd};
+      closestK = {fkx, fky, fkd};
+    }
+    if (apart <= kJointTolerance) {
+      m.found = true;
+      m.onJ = {fjx, fjy, fjd};
+      m.onK = {fkx, fky, fkd};
+      return m;
+    }
+    // Every trial, the last one too, forms the tangent crossing and checks
+    // it before the count is looked at.
+    double cx = 0, cy = 0, d = 0;
+    if (CROSPA(fjx, fjy, fjd, fkx, fky, fkd, cx, cy, d) != 0) return m;
+    if (std::hypot(cx - midX, cy - midY) > 2.0 * gap) return m;
+    mx = cx;
+    my = cy;
+    ++m.trials;
+    if (m.trials > kJointTrials) {
+      // The joint goes where the feet came closest, if they came within the
+      // tolerance there.
+      m.found = closest <= kLastTrialTolerance;
+      m.onJ = closestJ;
+      m.onK = closestK;
+      return m;
+    }
+  }
+}
+
 // keepOpen: a joint that the sections of a widening line leave open is not
 // closed, even where the repair finds a point at which the two elements
 // would meet; where it finds none, the failure is listed as always.
@@ -394,84 +469,23 @@ void repairJoints(int32_t line, bool keepOpen) {
     const double gap = std::hypot(starts[j + 1].x - ends[j].x, starts[j + 1].y - ends[j].y);
     if (gap > kJointTolerance) {
       const double midX = (ends[j].x + starts[j + 1].x) / 2.0, midY = (ends[j].y + starts[j + 1].y) / 2.0;
-      double mx = midX, my = midY;
-      int32_t trials = 1, failure = 0;
-      double fjx = 0, fjy = 0, fjd = 0, fkx = 0, fky = 0, fkd = 0, apart = 0;
-      // The trial whose feet came closest: where the two elements pass each
-      // other without meeting, the trials chase a crossing that is not
-      // there, and the feet of the last one lie wherever the chase left
-      // them, anywhere along the stretch where the elements run side by
-      // side; a hair's breadth of difference in the elements (a base line
-      // read back from its cards) moved that joint by millimetres.
-      Joint closestJ, closestK;
-      double closest = HUGE_VAL;
-      bool success = false;
-      while (true) {
-        double len = 0;
-        int32_t flag = 0;
-        elementFootIfFound(line, j, mx, my, len, fjx, fjy, fjd, flag);
-        if (flag != 0) {
-          failure = 1;
-          break;
-        }
-        elementFootIfFound(line, j + 1, mx, my, len, fkx, fky, fkd, flag);
-        if (flag != 0) {
-          failure = 2;
-          break;
-        }
-        apart = std::hypot(fkx - fjx, fky - fjy);
-        if (apart < closest) {
-          closest = apart;
-          closestJ = {fjx, fjy, fjd};
-          closestK = {fkx, fky, fkd};
-        }
-        if (apart <= kJointTolerance) {
-          success = true;
-          break;
-        }
-        // Every trial, the last one too, forms the tangent crossing and
-        // checks it before the count is looked at.
-        double cx = 0, cy = 0, d = 0;
-        if (CROSPA(fjx, fjy, fjd, fkx, fky, fkd, cx, cy, d) != 0) {
-          failure = 4;
-          break;
-        }
-        if (std::hypot(cx - midX, cy - midY) > 2.0 * gap) {
-          failure = 5;
-          break;
-        }
-        mx = cx;
-        my = cy;
-        ++trials;
-        if (trials > kJointTrials) {
-          // The joint goes where the feet came closest, if they came within
-          // the tolerance there.
-          success = closest <= kLastTrialTolerance;
-          if (success) {
-            fjx = closestJ.x, fjy = closestJ.y, fjd = closestJ.direction;
-            fkx = closestK.x, fky = closestK.y, fkd = closestK.direction;
-          } else {
-            failure = 3;
-          }
-          break;
-        }
-      }
+      const Meeting meeting = meetingOf(line, j, midX, midY, gap);
+      bool success = meeting.found;
       // A joint that would leave either element without a length is no
       // joint to repair: it stays as it was, listed as one not repaired.
       const bool open = success && keepOpen && openBySections(line, j);
       if (success && !open &&
-          !(keepsLength(j, line, starts[j], {fjx, fjy, fjd}) && keepsLength(j + 1, line, {fkx, fky, fkd}, ends[j + 1]))) {
+          !(keepsLength(j, line, starts[j], meeting.onJ) && keepsLength(j + 1, line, meeting.onK, ends[j + 1]))) {
         success = false;
       }
       if (open) {
         // Left as the sections leave it.
       } else if (success) {
-        ends[j] = {fjx, fjy, fjd};
-        starts[j + 1] = {fkx, fky, fkd};
+        ends[j] = meeting.onJ;
+        starts[j + 1] = meeting.onK;
         repaired[j] = true;
       } else {
-        (void)failure;
-        listJointFailure(line, j, trials, gap);
+        listJointFailure(line, j, meeting.trials, gap);
       }
     }
     if (repaired[j - 1] || repaired[j]) rewrite(j);
@@ -480,6 +494,22 @@ void repairJoints(int32_t line, bool keepOpen) {
 }
 
 }  // namespace
+
+bool jointMeetsNearby(int32_t line, int32_t j, double nudge) {
+  const ElementTable& et = kernelTables().elements;
+  const Joint startOfJ{et.startX(j, line), et.startY(j, line), et.startAngle(j, line)};
+  const Joint endOfK{et.endX(j + 1, line), et.endY(j + 1, line), et.endAngle(j + 1, line)};
+  const double endX = et.endX(j, line), endY = et.endY(j, line);
+  const double startX = et.startX(j + 1, line), startY = et.startY(j + 1, line);
+  const double gap = std::hypot(startX - endX, startY - endY);
+  for (const double around : {0.0, 0.5, 1.0, 1.5}) {
+    const double midX = (endX + startX) / 2.0 + nudge * std::cos(around * geo::kPi);
+    const double midY = (endY + startY) / 2.0 + nudge * std::sin(around * geo::kPi);
+    const Meeting m = meetingOf(line, j, midX, midY, gap);
+    if (m.found && keepsLength(j, line, startOfJ, m.onJ) && keepsLength(j + 1, line, m.onK, endOfK)) return true;
+  }
+  return false;
+}
 
 void elmjnt(int32_t line) { repairJoints(line, false); }
 

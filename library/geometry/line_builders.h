@@ -52,6 +52,15 @@ void elmjnt(int32_t line);
 // stays open.
 void repairWideningJoints(int32_t line);
 
+// True where joint j of a built line stays open though its sections do not
+// leave it so: the repair found no point at which the two elements meet.
+bool jointLeftOpen(int32_t line, int32_t j);
+// True where the repair's search for the meeting of elements j and j + 1,
+// started `nudge` off the middle of the gap between them (in any of four
+// directions), finds one at which both keep a length: a joint left open
+// whose search comes out otherwise a hair's breadth away.
+bool jointMeetsNearby(int32_t line, int32_t j, double nudge);
+
 // Refits element j of line l to run between the given start and end.
 void elmt5w(int32_t element, int32_t line, double startX, double startY, double startDirection,
             double endX, double endY, double endDirection);

@@ -18,10 +18,12 @@
 
 #include "base/fixcol.h"
 #include "bridge_length_road.h"
+#include "geometry/line_lookup.h"
 #include "geometry/line_points.h"
 #include "geometry/name_words.h"
 #include "qx420.h"
 #include "store/data_areas.h"
+#include "steps/step_support.h"
 #include "store/store_fixture.h"
 
 namespace {
@@ -128,14 +130,35 @@ std::map<std::string, LinePoints> pointsAlongLines(const std::map<std::string, L
     for (std::size_t e = 0; e + 1 < p.elementStarts.size() && !p.x.empty(); ++e) {
       const double from = p.elementStarts[e], to = p.elementStarts[e + 1];
       bool leaves = was != nullptr && was->paths.count(e) != 0;
+      double along = 0.0, apart = 0.0;
       for (std::size_t i = 1; was == nullptr && !leaves && i < p.x.size(); ++i) {
         const double a = p.length * double(i - 1) / double(p.x.size() - 1), b = p.length * double(i) / double(p.x.size() - 1);
-        leaves = a > from && b < to && std::hypot(p.x[i] - p.x[i - 1], p.y[i] - p.y[i - 1]) > b - a + 1e-3;
+        if (!(a > from && b < to)) continue;
+        const double gap = std::hypot(p.x[i] - p.x[i - 1], p.y[i] - p.y[i - 1]);
+        leaves = gap > b - a + 1e-3;
+        along += b - a;
+        apart += gap;
       }
-      if (!leaves) continue;
-      std::vector<std::pair<double, double>>& path = p.paths[e];
+      if (was != nullptr && !leaves) continue;
+      // The same between points a few centimetres apart: where the points
+      // run ahead and fall back within the spacing of the points above, the
+      // path through them is longer than the element; where they fall
+      // behind their lengths, the points above lie closer together than
+      // their lengths along it, and the path is shorter than the element
+      // (chords of a few centimetres fall short of a curve of a radius of
+      // metres by far less than a micrometre a metre). Generated roads
+      // 2190, 2709 and 2820: points at one length read back 1.3 to 2.5 mm
+      // apart on the same path.
+      std::vector<std::pair<double, double>> path;
       const int points = int(std::ceil((to - from) / kPathSpacing));
-      for (int i = 0; i <= points; ++i) path.push_back(linePointAt(l, from + (to - from) * i / points));
+      double pathLength = 0.0;
+      for (int i = 0; i <= points; ++i) {
+        path.push_back(linePointAt(l, from + (to - from) * i / points));
+        if (i > 0) pathLength += std::hypot(path[i].first - path[i - 1].first, path[i].second - path[i - 1].second);
+      }
+      const bool behind = apart < along - 1e-3 && pathLength < to - from - 1e-3;
+      if (!leaves && !behind && pathLength <= to - from + 1e-3) continue;
+      p.paths[e] = std::move(path);
     }
   }
   return lines;
@@ -198,6 +221,11 @@ void expectLinesAsBefore(const std::map<std::string, LinePoints>& before,
   }
 }
 
+// The roads of the generator below as it draws them now, or as it drew
+// them before roads that pass their bridge again and near-steps were drawn,
+// or before that, arcs about their half circle too.
+enum class Drawn { BeforeHalfCircles, BeforeReturns, AsNow };
+
 class BridgeLengthWideningCards : public qxtest::StoreTest {
  protected:
   void TearDown() override {
@@ -216,6 +244,22 @@ class BridgeLengthWideningCards : public qxtest::StoreTest {
     ASSERT_EQ(INITDLL250(qxtest::standardLimits(1).fields.data()), 0);
     useEngine();
   }
+  // 計算開始 on `block` with its bridge-length input `record` (the block
+  // chosen, its input stored, the lists and the plan calculated), then the
+  // block calculated again, as the program does before it writes the file.
+  void calculateBlock(const char* block, PeluxRecord record) {
+    ASSERT_EQ(USEBRIG(block), 0);
+    ASSERT_EQ(PUTPELUXTP(&record), 0) << (boxes_.shown().empty() ? "" : boxes_.shown().back().utf8());
+    // The rows of a page as the program holds them (a page length of its
+    // own would outlast the test).
+    int32_t rows = 0, mode = 0;
+    GETWRITEFILELSTROWS(&rows);
+    ASSERT_EQ(PUTWRITEFILELSTROWS(&rows), 0);
+    ASSERT_EQ(CALCLINECATEGORY(&mode), 0);
+    ASSERT_GE(CALCCOORDINATE(), 0);
+    ASSERT_EQ(USEBRIG(block), 0);
+    ASSERT_EQ(CALCCOORDINATE(), 0);
+  }
   void writeGeneratedRoads(int suiteCases, bool wider);
   // Roads refused with the widths of their lines laid off widening lines
   // as drawn (GeneratedRoad::withChangingWidths).
@@ -224,9 +268,10 @@ class BridgeLengthWideningCards : public qxtest::StoreTest {
       "従属ラインからの拡幅ラインの拡幅量は始点と終点で同じでなければなりません。";
   // The roads of these seeds, each written and read back or refused; counts
   // the data sets taken and the files written.
-  // Without `aboutHalfCircles` the roads are drawn as before arcs about
-  // their half circle were.
-  void writeRoads(const std::vector<int>& seeds, bool wider, int& taken, int& written, bool aboutHalfCircles = true);
+  // `drawn` gives the roads as the generator drew them at one time.
+  void writeRoads(const std::vector<int>& seeds, bool wider, int& taken, int& written, Drawn drawn = Drawn::AsNow);
+  // The road of one seed, written and read back or refused.
+  void writeRoad(int seed, bool wider, int& taken, int& written, Drawn drawn);
   // The file is refused with the box that names `line` (a UTF-8 name), and
   // the old file stays as it was.
   void expectRefusedNaming(const std::string& line) {
@@ -531,22 +576,11 @@ TEST_F(BridgeLengthWideningCards, RoadsWrittenAfterTheirBlockIsCalculated) {
     ASSERT_NO_FATAL_FAILURE(restart(true));
     loadStore(generatedRoad(c.x0, c.y0, c.stations));
     // 計算開始: the block chosen, its input stored, the lists and the plan calculated.
-    ASSERT_EQ(USEBRIG("BLK1 "), 0);
     PeluxRecord record = bridgeroad::baseRecord();
     record.roundMode = 1;
     record.bridgeLengthUnit = 5;
     record.parapetStationUnit = 10;
-    ASSERT_EQ(PUTPELUXTP(&record), 0) << (boxes_.shown().empty() ? "" : boxes_.shown().back().utf8());
-    // The rows of a page as the program holds them (a page length of its
-    // own would outlast the test).
-    int32_t rows = 0, mode = 0;
-    GETWRITEFILELSTROWS(&rows);
-    ASSERT_EQ(PUTWRITEFILELSTROWS(&rows), 0);
-    ASSERT_EQ(CALCLINECATEGORY(&mode), 0);
-    ASSERT_GE(CALCCOORDINATE(), 0);
-    // The file: its block calculated again, then written.
-    ASSERT_EQ(USEBRIG("BLK1 "), 0);
-    ASSERT_EQ(CALCCOORDINATE(), 0);
+    ASSERT_NO_FATAL_FAILURE(calculateBlock("BLK1 ", record));
     PeluxResult result{};
     ASSERT_EQ(GETPELUXRESULT(&result), 0);
     const std::map<std::string, LinePoints> before = pointsAlongLines();
@@ -808,18 +842,21 @@ TEST_F(BridgeLengthWideningCards, WideningsWiderThanTheirArcsRadiusAreTheSameInB
 // Bridge-length data sets of every shape the line cards allow, drawn from a
 // seeded generator: CL a straight of 150 m (the bridge is there), then
 // straights, arcs to the left and to the right (loop ramps' arcs past a
-// half circle among them) and transitions of every kind to and from them;
+// half circle among them) and transitions of every kind to and from them,
+// or a road that comes back past its bridge a few metres beside it;
 // a second line CX of the same kinds, an IP-method
 // line; widening lines by sections (every kind and stage, composites, jumps
-// between sections, sections meeting within an element) and by change
+// between sections, sections meeting within an element, near-steps and
+// kinks of a millimetre to a few centimetres) and by change
 // points on CL, CX and L1, widenings laid off widenings, and the station
 // cards of CL with breaks of every kind on either side of its origin, valid
 // ranges and odd intervals.
 class GeneratedRoad {
  public:
-  explicit GeneratedRoad(uint32_t seed, bool wider = false, bool aboutHalfCircles = true)
-      : random_(seed), loops_(seed ^ 0x2545f491u), halves_(seed ^ 0x6b43a9b5u), layers_(seed ^ 0x1b873593u), wider_(wider),
-        aboutHalfCircles_(aboutHalfCircles) {}
+  explicit GeneratedRoad(uint32_t seed, bool wider = false, Drawn drawn = Drawn::AsNow)
+      : random_(seed), loops_(seed ^ 0x2545f491u), halves_(seed ^ 0x6b43a9b5u), layers_(seed ^ 0x1b873593u),
+        returns_(seed ^ 0x3c6ef372u), nearSteps_(seed ^ 0x1b873593u), wider_(wider),
+        aboutHalfCircles_(drawn != Drawn::BeforeHalfCircles), returnsAndNearSteps_(drawn == Drawn::AsNow) {}
 
   // The cards of the independent lines; `lengths` of CL's elements after
   // the first calculation are asked for by `rest`.
@@ -829,7 +866,12 @@ class GeneratedRoad {
     x0_ = chance(0.1) ? uniform(-9e7, 9e7) : uniform(-5000, 5000);
     y0_ = chance(0.1) ? uniform(-9e7, 9e7) : uniform(-5000, 5000);
     add(bridgeroad::straight("CL", x0_, y0_, 0, 150, false));
-    add(elements(int(integer(1, 6)), true));
+    if (const std::vector<std::string> back = pastTheBridgeAgain(); !back.empty()) {
+      add(back);
+      add(elements(int(integer(0, 2)), true));
+    } else {
+      add(elements(int(integer(1, 6)), true));
+    }
     add(bridgeroad::straight("L1", x0_, y0_ + 5, 0, 200, false));
     add(bridgeroad::straight("L2", x0_, y0_ - 5, 0, 200, false));
     const char* rivers[] = {"R1", "RCL", "R2"};
@@ -959,8 +1001,11 @@ class GeneratedRoad {
     return v == nullptr || std::string(v) != "0";
   }();
   double layerDraw() { return std::uniform_real_distribution<double>(0, 1)(layers_); }
+  // So do the roads that pass their bridge again and the near-steps.
+  std::mt19937 returns_, nearSteps_;
   bool wider_ = false;  // widenings on the IP-method line as well
   bool aboutHalfCircles_ = true;
+  bool returnsAndNearSteps_ = true;
   double x0_ = 0, y0_ = 0;
 
   bool chance(double p) { return std::uniform_real_distribution<double>(0, 1)(random_) < p; }
@@ -1040,6 +1085,74 @@ class GeneratedRoad {
     return lini1("", r, 0, 0, typed(std::fabs(r) * M_PI * halfCircles, 2));
   }
 
+  // Now and then CL comes back past its bridge a few metres beside it, as
+  // a loop ramp's road does: on from the bridge's straight, a half circle
+  // (R 25 to 90, or a little more or less than half a circle), a reverse
+  // curve that brings it to 5.5 to 14 m beside the bridge's straight on the
+  // side it turned to, and a straight back along the bridge and past it.
+  // Both the straight of the far side of L1 or L2 and the crosses across
+  // the road meet it there.
+  std::vector<std::string> pastTheBridgeAgain() {
+    const auto draw = [&](double a, double b) { return std::uniform_real_distribution<double>(a, b)(returns_); };
+    if (!returnsAndNearSteps_ || draw(0, 1) >= 0.15) return {};
+    std::vector<std::string> cards;
+    const double turn = draw(0, 1) < 0.5 ? -1.0 : 1.0;
+    const double on = typed(draw(0, 80), 2);
+    if (on >= 1.0) cards.push_back(lini1("", 0, 0, 0, on));
+    const double R = typed(draw(25, 90), 1);
+    // An arc of a half circle by its length to the card's digits, or one
+    // that leaves the road coming back at a slight angle.
+    const double skew = draw(0, 1) < 0.5 ? 0.0 : draw(-0.02, 0.02);
+    cards.push_back(lini1("", turn * R, 0, 0, typed(R * (M_PI + skew), skew == 0.0 ? 6 : 3)));
+    const double between = typed(draw(0, 20), 2);
+    if (between >= 1.0) cards.push_back(lini1("", 0, 0, 0, between));
+    const double beside = draw(5.5, 14.0);
+    const double shift = 2.0 * R - beside;
+    const double R2 = typed(draw(std::max(30.0, 0.6 * shift), 250.0), 1);
+    const double phi = std::acos(1.0 - shift / (2.0 * R2));
+    cards.push_back(lini1("", turn * R2, 0, 0, typed(R2 * phi, 4)));
+    cards.push_back(lini1("", -turn * R2, 0, 0, typed(R2 * phi, 4)));
+    // Where the reverse curve ends, along the bridge's straight from its start.
+    const double at = 150.0 + (on >= 1.0 ? on : 0.0) - (between >= 1.0 ? between : 0.0) - 2.0 * R2 * std::sin(phi);
+    cards.push_back(lini1("", 0, 0, 0, typed(std::max(20.0, at - 40.0 + draw(0, 120)), 2)));
+    return cards;
+  }
+
+  // Now and then a section is a near-step: its width changes by a few
+  // millimetres (a near-step) or by metres (a kink) over a millimetre to a
+  // few centimetres, within one base element or across the joint of two.
+  // False where the section is drawn as before; `end` is where the
+  // near-step ends along element e, or -1 where it runs into the next.
+  bool nearStep(const char* base, const std::vector<double>& lengths, int e, std::vector<std::string>& cards,
+                double& end) {
+    const auto draw = [&](double a, double b) { return std::uniform_real_distribution<double>(a, b)(nearSteps_); };
+    const int m = int(lengths.size());
+    if (!returnsAndNearSteps_ || draw(0, 1) >= 0.25 || e > m) return false;
+    const double length = lengths[std::size_t(e - 1)];
+    const double shortest = draw(0, 1) < 0.3 ? 0.001 : 0.005;
+    const double run = typed(draw(shortest, draw(0, 1) < 0.5 ? 0.01 : 0.05), 3);
+    const double w1 = typed((draw(0, 1) < 0.5 ? -1 : 1) * draw(0.5, 9), 3);
+    const double change = draw(0, 1) < 0.6 ? (draw(0, 1) < 0.5 ? -1 : 1) * draw(0.001, 0.01)
+                                            : (draw(0, 1) < 0.5 ? -1 : 1) * draw(0.5, 3);
+    const double w2 = typed(w1 + change, 3);
+    static const int laws[] = {1, 4, -4, 7};
+    const int law = laws[int(draw(0, 3.999))];
+    const int stage = draw(0, 1) < 0.3 ? 1 : 0;
+    if (e < m && draw(0, 1) < 0.3) {
+      // Across the joint of elements e and e + 1.
+      const double before = typed(draw(0, run), 4);
+      cards.push_back(lind1(base, e, e + 1, w1, w2, typed(length - before, 5),
+                            typed(lengths[std::size_t(e)] - (run - before), 5), law, stage));
+      end = -1.0;
+      return true;
+    }
+    if (length < 3.0) return false;
+    const double from = typed(draw(1.0, length - 2.0), 2);
+    cards.push_back(lind1(base, e, e, w1, w2, from, typed(length - from - run, 5), law, stage));
+    end = from + run;
+    return true;
+  }
+
   std::vector<std::string> ipLine() {
     static const char* const kinds[] = {"", "CLT", "CUB", "CUBTL", "SIN", "SINTL"};
     const std::string kind = kinds[integer(0, 5)];
@@ -1103,6 +1216,17 @@ class GeneratedRoad {
     double from = 0.0;  // the start of the next section along element e
     const int count = int(integer(1, 4));
     for (int k = 0; k < count && e <= m; ++k) {
+      if (double end = 0.0; from == 0.0 && nearStep(base, lengths, e, cards, end)) {
+        // The next section on from the next element, or meeting the
+        // near-step where it ends.
+        if (end > 0.0 && chance(0.5)) {
+          from = end;
+        } else {
+          e += end > 0.0 ? 1 : 2;
+          from = 0.0;
+        }
+        continue;
+      }
       const int e2 = int(std::min<int64_t>(m, e + integer(0, 2)));
       double s1 = chance(0.5) ? from : typed(from + uniform(0, 0.5) * (lengths[std::size_t(e - 1)] - from), 2);
       if (e2 == e) s1 = std::min(s1, lengths[std::size_t(e - 1)] - 2.0);
@@ -1244,6 +1368,7 @@ std::map<std::string, std::vector<double>> elementLengths() {
   return lengths;
 }
 
+
 // The station of CL every metre and at its end: station number and remainder.
 std::vector<std::pair<double, double>> stationsAlong(double total) {
   std::vector<std::pair<double, double>> stations;
@@ -1254,6 +1379,79 @@ std::vector<std::pair<double, double>> stationsAlong(double total) {
     if (length == total) break;
   }
   return stations;
+}
+
+// Where the lines that the determination created cross CL, by name (the
+// crosses of the alignment data file): of the crossings of each line's
+// straight with CL, taken from points of CL every 0.25 m and halved down
+// to 1e-9 m of CL, the one nearest the point the determination laid the
+// line through (for A1 and A2 their points on CL, where the result sheet
+// gives their stations).
+struct PointOnCL {
+  double x = 0, y = 0, length = 0;
+};
+std::map<std::string, PointOnCL> createdLinesOnCL() {
+  const qx::KernelTables& k = qx::areas().kernel;
+  const qx::BridgeLengthState& s = qx::areas().engine.bridgeLength;
+  std::map<std::string, PointOnCL> on;
+  const int32_t cl = s.in.roadLine[qx::kCL];
+  if (cl < 1 || cl > k.lines.lineCount) return on;
+  double total = 0.0;
+  for (int32_t e = 1; e <= k.lines.elementCount(cl); ++e) total += k.elements.length(e, cl);
+  const std::pair<int32_t, qx::BridgeRay> created[] = {
+      {s.in.parapetFrontA1, s.detLine[qx::kDetA1]},      {s.in.seatFrontA1, s.detLine[qx::kDetK1]},
+      {s.in.seatFrontA2, s.detLine[qx::kDetK2]},         {s.in.parapetFrontA2, s.detLine[qx::kDetA2]},
+      {s.in2.parapetBackA1, s.footingLine[qx::kFootPB1]}, {s.in2.footingFrontLineA1, s.footingLine[qx::kFootF1]},
+      {s.in2.footingFrontLineA2, s.footingLine[qx::kFootF2]}, {s.in2.parapetBackA2, s.footingLine[qx::kFootPB2]}};
+  for (const auto& [l, ray] : created) {
+    if (l < 1 || k.lines.elementCount(l) < 1) continue;
+    const std::string name(qx::fixcol::trimRight(qx::steps::lineName(l)));
+    const double sx = k.elements.startX(1, l), sy = k.elements.startY(1, l);
+    const double ex = k.elements.endX(1, l), ey = k.elements.endY(1, l);
+    const auto side = [&](double length) {
+      const auto [x, y] = linePointAt(cl, length);
+      return (ex - sx) * (y - sy) - (ey - sy) * (x - sx);
+    };
+    double best = 1e30;
+    const int steps = int(std::ceil(total / 0.25));
+    double previous = side(0.0);
+    for (int i = 1; i <= steps; ++i) {
+      double a = total * (i - 1) / steps, b = total * i / steps;
+      const double value = side(b);
+      double va = previous;
+      previous = value;
+      if ((va < 0) == (value < 0)) continue;
+      while (b - a > 1e-9) {
+        const double m = (a + b) / 2, vm = side(m);
+        if ((vm < 0) == (va < 0)) {
+          a = m, va = vm;
+        } else {
+          b = m;
+        }
+      }
+      const auto [x, y] = linePointAt(cl, a);
+      if (std::hypot(x - ray.x, y - ray.y) < best) best = std::hypot(x - ray.x, y - ray.y), on[name] = {x, y, a};
+    }
+  }
+  return on;
+}
+
+// Every cross of the file read back lies on CL where the bridge-length
+// program had its line: the crossing of CL and the cross in the alignment
+// program within 1 mm of it, at the same length along CL.
+void expectCrossesOnCL(const std::map<std::string, PointOnCL>& before) {
+  const int32_t cl = qx::LINNO(qx::nameWords("CL   "));
+  ASSERT_GE(cl, 1);
+  for (const auto& [name, was] : before) {
+    SCOPED_TRACE("cross " + name);
+    const int32_t cross = qx::CRSNO(qx::nameWords(qx::fixcol::padText(name, 5)));
+    if (cross < 1) continue;
+    const qx::steps::LinePoint p = qx::steps::crossingOf(cl, cross);
+    ASSERT_TRUE(p.found);
+    EXPECT_LE(std::hypot(p.x - was.x, p.y - was.y), 1e-3)
+        << "at " << p.length << " m of CL instead of " << was.length;
+    EXPECT_NEAR(p.length, was.length, 1e-3);
+  }
 }
 
 // Every generated road, its block calculated as the program calculates it,
@@ -1284,23 +1482,43 @@ void BridgeLengthWideningCards::writeGeneratedRoads(int suiteCases, bool wider) 
               refusedChanging_);
 }
 
+// With QX_GENERATED_ROADS_ON set, a road that misses is listed ("missed
+// road N") and the run goes on to the next, so that a long run counts its
+// misses; otherwise the run stops at the first.
 void BridgeLengthWideningCards::writeRoads(const std::vector<int>& seeds, bool wider, int& taken, int& written,
-                                           bool aboutHalfCircles) {
+                                           Drawn drawn) {
+  const bool goOn = std::getenv("QX_GENERATED_ROADS_ON") != nullptr;
+  int missed = 0;
   for (const int seed : seeds) {
+    const int failures = ::testing::UnitTest::GetInstance()->current_test_info()->result()->total_part_count();
+    writeRoad(seed, wider, taken, written, drawn);
+    if (::testing::UnitTest::GetInstance()->current_test_info()->result()->total_part_count() == failures) continue;
+    ++missed;
+    std::printf("missed road %d\n", seed);
+    if (!goOn) break;
+  }
+  std::printf("roads %zu: taken %d, written %d, refused %d, missed %d\n", seeds.size(), taken, written,
+              taken - written, missed);
+}
+
+void BridgeLengthWideningCards::writeRoad(int seed, bool wider, int& taken, int& written, Drawn drawn) {
+  const auto failures = [] { return ::testing::UnitTest::GetInstance()->current_test_info()->result()->total_part_count(); };
+  const int failuresBefore = failures();
+  {
     SCOPED_TRACE("seed " + std::to_string(seed));
-    GeneratedRoad road{uint32_t(seed), wider, aboutHalfCircles};
+    GeneratedRoad road{uint32_t(seed), wider, drawn};
     ASSERT_NO_FATAL_FAILURE(restart(true));
     std::vector<std::string> cards = road.lines();
     cards.push_back("END");
     loadStore(cards);
-    if (CALCCOORDINATE() != 0) continue;
+    if (CALCCOORDINATE() != 0) return;
     const std::map<std::string, std::vector<double>> lengths = elementLengths();
     cards.pop_back();
     const std::vector<std::string> more = road.rest(lengths);
     cards.insert(cards.end(), more.begin(), more.end());
     ASSERT_NO_FATAL_FAILURE(restart(true));
     loadStore(cards);
-    if (CALCCOORDINATE() != 0) continue;
+    if (CALCCOORDINATE() != 0) return;
     if (wider) {
       // Lines laid off the widening lines, before the station cards.
       const std::vector<std::string> off = road.offWidenings(elementLengths());
@@ -1308,7 +1526,7 @@ void BridgeLengthWideningCards::writeRoads(const std::vector<int>& seeds, bool w
                    off.begin(), off.end());
       ASSERT_NO_FATAL_FAILURE(restart(true));
       loadStore(cards);
-      if (CALCCOORDINATE() != 0) continue;
+      if (CALCCOORDINATE() != 0) return;
     }
     // The same road with the widths of the lines laid off widening lines as
     // drawn, changing along sections: refused with the box of such a width.
@@ -1323,19 +1541,19 @@ void BridgeLengthWideningCards::writeRoads(const std::vector<int>& seeds, bool w
       }
       ASSERT_NO_FATAL_FAILURE(restart(true));
       loadStore(cards);
-      if (CALCCOORDINATE() != 0) continue;
+      if (CALCCOORDINATE() != 0) return;
     }
     // 計算開始: the block chosen, its input stored, the lists and the plan calculated.
-    if (USEBRIG("BLK1 ") != 0) continue;
+    if (USEBRIG("BLK1 ") != 0) return;
     PeluxRecord record = bridgeroad::baseRecord();
-    if (PUTPELUXTP(&record) != 0) continue;
+    if (PUTPELUXTP(&record) != 0) return;
     int32_t rows = 0, mode = 0;
     GETWRITEFILELSTROWS(&rows);
     ASSERT_EQ(PUTWRITEFILELSTROWS(&rows), 0);
-    if (CALCLINECATEGORY(&mode) != 0 || CALCCOORDINATE() < 0) continue;
+    if (CALCLINECATEGORY(&mode) != 0 || CALCCOORDINATE() < 0) return;
     // The file: its block calculated again, then written.
     ASSERT_EQ(USEBRIG("BLK1 "), 0);
-    if (CALCCOORDINATE() != 0) continue;
+    if (CALCCOORDINATE() != 0) return;
     std::string text;
     for (const std::string& card : cards) text += card + "\n";
     SCOPED_TRACE(text);
@@ -1347,7 +1565,7 @@ void BridgeLengthWideningCards::writeRoads(const std::vector<int>& seeds, bool w
     // Widths that reach past the centre of an arc turn a line back on itself:
     // such a data set is no road.
     if (std::any_of(before.begin(), before.end(), [](const auto& line) { return line.second.length <= 0.0; }))
-      continue;
+      return;
     ++taken;
     // QX_GENERATED_ROADS_DUMP names a folder that takes each road's cards
     // (without END), as the fuzz seeds of the bridge-length program are kept.
@@ -1356,6 +1574,7 @@ void BridgeLengthWideningCards::writeRoads(const std::vector<int>& seeds, bool w
       for (const std::string& card : cards)
         if (card != "END") out << card << "\n";
     }
+    const std::map<std::string, PointOnCL> crosses = createdLinesOnCL();
     const std::vector<std::pair<double, double>> stations = stationsAlong(total);
     const std::string path = std::string(std::getenv("TMPDIR")) + "/generated.qxa";
     std::ofstream(path, std::ios::binary) << "old\r\n";
@@ -1366,7 +1585,7 @@ void BridgeLengthWideningCards::writeRoads(const std::vector<int>& seeds, bool w
       EXPECT_NE(box.find("書き出せないため、ファイルを作成しません。"), std::string::npos) << box;
       std::ifstream in(path, std::ios::binary);
       EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "old\r\n");
-      continue;
+      return;
     }
     ++written;
     std::string file;
@@ -1379,7 +1598,8 @@ void BridgeLengthWideningCards::writeRoads(const std::vector<int>& seeds, bool w
     ASSERT_EQ(READFILE(path.c_str()), 0) << (boxes_.shown().empty() ? "" : boxes_.shown().back().utf8());
     ASSERT_EQ(CALCCOORDINATE(), 0) << (boxes_.shown().empty() ? "" : boxes_.shown().back().utf8());
     expectLinesAsBefore(before, pointsAlongLines(&before));
-    if (HasFailure()) return;
+    expectCrossesOnCL(crosses);
+    if (failures() != failuresBefore) return;
     const std::vector<std::pair<double, double>> again = stationsAlong(total);
     ASSERT_EQ(again.size(), stations.size());
     // The end of CL as read back: a transition by its parameter may give it
@@ -1436,15 +1656,147 @@ TEST_F(BridgeLengthWideningCards, LoopRoadsAreWrittenAsTheyWereOrRefused) {
   writeRoads({62,    2388,  2722,  3204,  3275,  4677,  5140,  5687,  6042,  6256,  7008,  8252,  9355,
               11213, 11257, 11259, 12109, 14369, 14573, 14959, 15142, 15522, 16174, 16409, 17404, 19355,
               19648, 21564, 21683, 23149, 23532, 24001, 24644, 25424, 27398, 27968, 28989, 28995, 29414},
-             false, taken, written, false);
+             false, taken, written, Drawn::BeforeHalfCircles);
   if (HasFailure()) return;
   writeRoads({682,   1113,  3739,  4823,  5568,  5765,  5861,  5871,  6034,  6042,  6256,  6372,  7735,
               8252,  8339,  9230,  9838,  11391, 12164, 12199, 12323, 12408, 13549, 14614, 16379, 16699,
               16944, 17111, 17158, 17597, 17896, 18007, 18708, 20264, 21819, 22283},
-             true, taken, written, false);
+             true, taken, written, Drawn::BeforeHalfCircles);
   if (HasFailure()) return;
-  writeRoads({19801}, false, taken, written);
+  writeRoads({19801}, false, taken, written, Drawn::BeforeReturns);
   EXPECT_GE(written, 41);
+}
+
+// Generated roads with lines laid off near-steps of widening lines (widths
+// changing by millimetres or metres over a millimetre to a few centimetres)
+// that read back 1 mm to 3.8 cm off, before such lines were refused: a line
+// beside an element of a widening line shorter than a thousandth of its
+// width from it, or one whose joint stays open where the repair's search
+// started a hair's breadth off meets.
+TEST_F(BridgeLengthWideningCards, RoadsBesideNearStepsAreWrittenAsTheyWereOrRefused) {
+  int taken = 0, written = 0;
+  writeRoads({376, 1267}, false, taken, written);
+  if (HasFailure()) return;
+  writeRoads({500, 676, 714, 1115, 1655, 1724, 1825, 1857, 1983, 2390}, true, taken, written);
+  EXPECT_EQ(taken, 12);
+}
+
+// Generated roads with lines laid off near-steps and corners of widening
+// lines, whose points at one length along an element read back 1.3 to 2.5
+// mm apart on the same path: the points along those elements run ahead of
+// their lengths and fall back, or fall behind them, between the points
+// every two metres, which showed no such element; the test held them to
+// their lengths.
+TEST_F(BridgeLengthWideningCards, RoadsWhosePointsSlideAlongTheirPathsReadBackOnThem) {
+  int taken = 0, written = 0;
+  writeRoads({2190, 2820}, false, taken, written);
+  if (HasFailure()) return;
+  writeRoads({2709}, true, taken, written);
+  EXPECT_EQ(written, 3);
+}
+
+// Bridge-length data files whose block is calculated as the program does
+// (the block chosen, its input stored, the lists and the plan calculated,
+// then the block again) and written as an alignment data file: read back in
+// the alignment program every line lies on the points it had and every
+// cross on CL where the determination had its line, or the file is refused
+// with the box that names what cannot be written and the old file stays.
+// - road_back_past_its_bridge.qxa: CL comes back 10 m beside its bridge
+//   after a half circle. The straight through the crossings of A1 with L1
+//   and L2 meets CL's other pass nearer the first of them than the bridge:
+//   before, the alignment program placed A1 there, at 587.05 m of CL
+//   instead of 75.93 m.
+// - line_off_a_near_step_beside_a_bridge.qxa: X2 laid off W0, whose
+//   sections change its width by 1 mm over no length and by 2 mm over 1 cm.
+//   The joint of X2's elements 2 and 3 at the first near-step stays open
+//   in the bridge-length program, where the repair finds no point at which
+//   they meet; over CL read back from the file (its coordinates to six
+//   decimals) the same repair closed it, and X2 read back 3.7 cm shorter,
+//   its element 2 1.920 m long instead of 1.895 m. The file is refused.
+TEST_F(BridgeLengthWideningCards, DataFilesOfTheBridgeLengthProgramReadBackOrAreRefused) {
+  struct Case {
+    const char* file;
+    const char* refused;  // the line the box names, null where the file is written
+  };
+  const Case cases[] = {
+      {"road_back_past_its_bridge.qxa", nullptr},
+      {"line_off_a_near_step_beside_a_bridge.qxa", "X2"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    ASSERT_NO_FATAL_FAILURE(restart(true));
+    ASSERT_EQ(READFILE((std::string(QX_TEST_DATA) + "/" + c.file).c_str()), 0);
+    ASSERT_EQ(USEBRIG("    1"), 0);
+    PeluxRecord record;
+    ASSERT_EQ(GETPELUXTP(&record), 0);
+    ASSERT_NO_FATAL_FAILURE(calculateBlock("    1", record));
+    const std::map<std::string, LinePoints> before = pointsAlongLines();
+    const std::map<std::string, PointOnCL> crosses = createdLinesOnCL();
+    ASSERT_EQ(crosses.size(), 8u);
+    const std::string path = std::string(std::getenv("TMPDIR")) + "/from_the_bridge_length_program.qxa";
+    std::ofstream(path, std::ios::binary) << "old\r\n";
+    boxes_.clear();
+    const int32_t result = WRITEFILEQXA(path.c_str());
+    if (c.refused != nullptr) {
+      EXPECT_EQ(result, -1);
+      ASSERT_EQ(boxes_.shown().size(), 1u);
+      EXPECT_EQ(boxes_.shown().back().utf8(),
+                "ライン " + std::string(c.refused) + " は同じラインとして書き出せないため、ファイルを作成しません。");
+      std::ifstream in(path, std::ios::binary);
+      EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "old\r\n");
+      continue;
+    }
+    ASSERT_EQ(result, 0) << (boxes_.shown().empty() ? "" : boxes_.shown().back().utf8());
+    ASSERT_NO_FATAL_FAILURE(restart(false));
+    ASSERT_EQ(READFILE(path.c_str()), 0) << (boxes_.shown().empty() ? "" : boxes_.shown().back().utf8());
+    ASSERT_EQ(CALCCOORDINATE(), 0);
+    expectLinesAsBefore(before, pointsAlongLines(&before));
+    expectCrossesOnCL(crosses);
+  }
+}
+
+// road_back_past_its_abutment.qxa (generated road 92): CL crosses the river
+// lines at 90 and 110 m and comes back past the A1 side about 400 m on. The
+// limit line B1, through its limit point on R1, meets CL's other pass nearer
+// that point than the bridge's pass; the search for the tightest positions
+// moved A1 by the distance between the crossings of K1 and B1 with CL onto
+// the other pass (to 510.99 m as the road was generated, the girder running
+// across from there; with this file's input the determination then failed).
+// A1 stands where its parapet front meets CL first, walking CL back
+// from its crossing with R1 (a walk by the points of CL, square to the front,
+// that knows nothing of the crossing routines), and the bridge is the length
+// along CL between the fronts.
+TEST_F(BridgeLengthWideningCards, AnAbutmentStaysOnThePassOfTheRoadOverTheRiver) {
+  ASSERT_NO_FATAL_FAILURE(restart(true));
+  ASSERT_EQ(READFILE((std::string(QX_TEST_DATA) + "/road_back_past_its_abutment.qxa").c_str()), 0);
+  ASSERT_EQ(USEBRIG("    1"), 0);
+  PeluxRecord record;
+  ASSERT_EQ(GETPELUXTP(&record), 0);
+  ASSERT_NO_FATAL_FAILURE(calculateBlock("    1", record));
+  const qx::BridgeLengthState& s = qx::areas().engine.bridgeLength;
+  const int32_t cl = s.in.roadLine[qx::kCL];
+  const double atR1 = s.gridRoadLength[qx::kCL][qx::kR1];
+  EXPECT_NEAR(atR1, 90.0, 1e-3);
+  for (const int det : {qx::kDetA1, qx::kDetA2}) {
+    SCOPED_TRACE(det == qx::kDetA1 ? "A1" : "A2");
+    const qx::BridgeRay& front = s.detLine[det];
+    const auto side = [&](double length) {
+      const auto [x, y] = linePointAt(cl, length);
+      return -std::sin(front.direction) * (x - front.x) + std::cos(front.direction) * (y - front.y);
+    };
+    // From the crossing with R1 back to CL's start (A1), or on towards the
+    // crossing with R2 and past it (A2), by 5 cm; then halved to 1e-7 m.
+    const double step = det == qx::kDetA1 ? -0.05 : 0.05;
+    double a = atR1, b = atR1 + step;
+    while (side(a) * side(b) > 0.0 && b > 0.0 && b < atR1 + 100.0) a = b, b += step;
+    ASSERT_LE(side(a) * side(b), 0.0);
+    while (std::fabs(b - a) > 1e-7) {
+      const double m = (a + b) / 2.0;
+      (side(a) * side(m) <= 0.0 ? b : a) = m;
+    }
+    EXPECT_NEAR(s.detClLength[det], a, 1e-4);
+  }
+  EXPECT_NEAR(s.bridgeLength, s.detClLength[qx::kDetA2] - s.detClLength[qx::kDetA1], 1e-4);
 }
 
 // A widening line of straight widths (linear sections over several base
