@@ -410,8 +410,9 @@ class ViewSettingsKept : public QObject {
     const QString path = folder.path() + QLatin1Char('/') + fixture;
     QVERIFY(QFile::copy(qxtest::testData(fixture), path));
     QFile(path).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-    // The window sized before the opening, the save at once; then, where
-    // asked, ｲﾒｰｼﾞﾋﾞｭｰ全図表示 and the save after it.
+    // The window sized before the opening, the save at once, the same
+    // after ｲﾒｰｼﾞﾋﾞｭｰ更新; then, where asked, ｲﾒｰｼﾞﾋﾞｭｰ全図表示 and the save
+    // after it.
     const auto openAndSave = [&](const QSize& size, QString& caption, QByteArray* afterWholeView) {
       Session s(redraw);
       s.window->resize(size);
@@ -419,6 +420,10 @@ class ViewSettingsKept : public QObject {
       if (!s.open(path)) return QByteArray();
       if (auto* view = frmMainW::instance()) caption = view->windowTitle();
       const QByteArray saved = s.saveFile();
+      // A redraw without a change is a look: it stores nothing.
+      s.window->menuItem(QStringLiteral("mnuredraw"))->trigger();
+      s.settle();
+      if (s.saveFile() != saved) return QByteArray("redraw: " + ChangedLines(saved, s.saveFile()).join(QStringLiteral("; ")).toUtf8());
       if (afterWholeView) {
         s.window->menuItem(QStringLiteral("mnu_allimvdisplay"))->trigger();
         s.settle();
