@@ -656,6 +656,7 @@ void MDIForm1::OpenDataFile(QString path, bool readOnly, const QString& command)
   // The image-view flags are the file's own where it holds their line.
   NoteStoredViewFlags(read.startsWith("%ATOTIVF") || read.contains("\n%ATOTIVF") || read.contains("\r%ATOTIVF"));
   if (read_generalinformation) read_generalinformation();
+  NotePlacementAsRead();
   // The table pairs of the entries as the file holds them: the plan shows
   // the lines of one block, the others keep theirs.
   KeepStoredTablePairs(read);

@@ -264,6 +264,7 @@ void draw_imageview(int16_t mode, int32_t action) {
     if (In(work, {-1, 0, 1, 2, 3, 4, 6, 7})) PlotImageView(work, 0);
     if (work == 9) PlotImageView(work, action);
     if (work >= -1 && work <= 9 && work != 5) EnableViewMenus();
+    NotePlacementAsOpened(work);
     MDIForm1* window = MDIForm1::instance();
     if (In(mode, {-1, 0, 1}) && window && window->RefreshTree) window->RefreshTree();
     if (window && window->UndoRedoFlg == -1) {
@@ -312,6 +313,7 @@ void ResetImageView(MDIForm1* window) {
   s.ViewScale = 0;
   s.ViewFitsNothing = 0;
   ForgetFittingPlacement();
+  ForgetPlacementAsRead();
   s.ViewTooLarge = 0;
   s.PaperSize = QStringLiteral("A1");
   s.StopsExact = -1;

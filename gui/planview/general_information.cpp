@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <limits>
@@ -239,6 +240,59 @@ const ViewPlacement* FittingPlacement() { return LastFittingPlacement() ? &*Last
 
 void ForgetFittingPlacement() { LastFittingPlacement().reset(); }
 
+namespace {
+
+struct PlacementRead {
+  std::optional<ViewPlacement> read, opened;
+  bool awaitingDrawing = false;
+};
+
+PlacementRead& HeldPlacement() {
+  static PlacementRead held;
+  return held;
+}
+
+// The placement as the running view has it, the view's frame left as it
+// counts it (storing "31" would count it as not fixed).
+ViewPlacement RunningPlacement() {
+  PlanViewState& s = PlanView();
+  const int16_t fixed = s.FrameFixed;
+  ViewPlacement view = KeepViewPlacement();
+  s.FrameFixed = fixed;
+  return view;
+}
+
+bool SamePlacement(const ViewPlacement& a, const ViewPlacement& b) {
+  return a.keys == b.keys && a.numbers == b.numbers && a.texts == b.texts;
+}
+
+}  // namespace
+
+void NotePlacementAsRead() {
+  PlacementRead& held = HeldPlacement();
+  held = PlacementRead();
+  // Only a placement that the opening takes over as it stands: a data set
+  // without one (or with a frame not fixed) is placed anew and stores that.
+  const PlanViewState& s = PlanView();
+  constexpr double kNoScale = 1e-6;
+  if (s.FrameFixed != 1 || std::fabs(s.ViewScale) < kNoScale) return;
+  held.read = RunningPlacement();
+  held.awaitingDrawing = true;
+}
+
+void NotePlacementAsOpened(int16_t mode) {
+  PlacementRead& held = HeldPlacement();
+  if (!held.awaitingDrawing) return;
+  held.awaitingDrawing = false;
+  const PlanViewState& s = PlanView();
+  if (mode == 0 && s.ViewFitsNothing == 0 && s.ViewTooLarge == 0)
+    held.opened = RunningPlacement();
+  else
+    held.read.reset();
+}
+
+void ForgetPlacementAsRead() { HeldPlacement() = PlacementRead(); }
+
 void PutViewPlacement(const ViewPlacement& view) {
   try {
     const std::vector<Entry> entries = Entries();
@@ -381,6 +435,10 @@ void write_generalinformation() {
       TextArg value(entry.type == kTextEntry ? v.text : QString(), kValueBytes);
       qx().PUTGENERALINFORMATION(key.data(), &kind, &number, value.data());
     }
+    // A view that stands where the opening placed it stores the placement
+    // as the data file held it.
+    const PlacementRead& held = HeldPlacement();
+    if (held.read && held.opened && SamePlacement(RunningPlacement(), *held.opened)) PutViewPlacement(*held.read);
     PlanViewState& s = PlanView();
     qx().PUTLINEDRAWMODE(&s.DrawStopLines, &s.DrawStopCrosses);
   } catch (...) {

@@ -7,6 +7,8 @@
 #include <QByteArrayList>
 #include <QList>
 
+#include <cstdint>
+
 namespace qxgui {
 
 // Stores the 43 entries and the line-draw mode. The stored "31" is always
@@ -39,6 +41,17 @@ void LoadViewPlacement(const ViewPlacement& view);
 void NoteFittingPlacement(const ViewPlacement& view);
 const ViewPlacement* FittingPlacement();
 void ForgetFittingPlacement();
+// The placement a data file holds, kept as the file has it while the view
+// stands where the opening placed it. The opening fits the stored window
+// into the picture as large as the main window is now, at a scale of its
+// own; looking at it is no change, and the data set stores the placement it
+// was read with until the user moves the view or a redraw places it anew.
+// Noted after a data file is read, and after the drawing that follows (or
+// given up when that drawing is of another kind or places the view anew);
+// forgotten when the view state is reset.
+void NotePlacementAsRead();
+void NotePlacementAsOpened(int16_t mode);
+void ForgetPlacementAsRead();
 // After the redraw that follows: the kept scroll positions go back too, also
 // where the drawing's extent has changed, as a store's redraw keeps them. A
 // full redraw puts them anew from the centre, while moving a scroll bar

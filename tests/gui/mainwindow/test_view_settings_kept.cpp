@@ -16,6 +16,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QStringDecoder>
 #include <QTimer>
@@ -27,6 +28,7 @@
 #include "definition_session.h"
 #include "gui_test_support.h"
 #include "mainwindow/mdi_form1.h"
+#include "planview/frm_main_w.h"
 #include "viewtools/frm_hankei.h"
 
 using namespace qxgui;
@@ -369,6 +371,77 @@ class ViewSettingsKept : public QObject {
       QVERIFY2(redone == after, qPrintable(QStringLiteral("進 ") + ChangedLines(after, redone).join(QStringLiteral("; "))));
     }
     QVERIFY2(s.boxes.shown.empty(), qPrintable(s.boxes.texts().join('|')));
+  }
+
+  // A data file opened with the main window at one size and saved (A);
+  // opened in a fresh program whose main window has another size, and
+  // saved at once (B): B is A byte for byte, though the view shows the
+  // stored window at the scale the new size gives it.
+  void aSaveReadsBackAtAnotherWindowSize_data() {
+    QTest::addColumn<QString>("fixture");
+    QTest::addColumn<QSize>("first");
+    QTest::addColumn<QSize>("second");
+    QTest::addColumn<bool>("redraw");
+    const struct {
+      const char* fixture;
+      QSize first, second;
+    } cases[] = {
+        {"one_line.qxa", {900, 700}, {1300, 760}},
+        {"one_line.qxa", {1300, 900}, {800, 640}},
+        {"table_place_of_the_basic_block.qxa", {1000, 800}, {1240, 660}},
+    };
+    for (const auto& c : cases)
+      for (const bool redraw : {true, false})
+        QTest::newRow(qPrintable(QStringLiteral("%1 %2x%3 then %4x%5 redraw %6")
+                                     .arg(QLatin1String(c.fixture))
+                                     .arg(c.first.width())
+                                     .arg(c.first.height())
+                                     .arg(c.second.width())
+                                     .arg(c.second.height())
+                                     .arg(redraw ? QStringLiteral("on") : QStringLiteral("off"))))
+            << QString::fromLatin1(c.fixture) << c.first << c.second << redraw;
+  }
+  void aSaveReadsBackAtAnotherWindowSize() {
+    QFETCH(QString, fixture);
+    QFETCH(QSize, first);
+    QFETCH(QSize, second);
+    QFETCH(bool, redraw);
+    QTemporaryDir folder;
+    const QString path = folder.path() + QLatin1Char('/') + fixture;
+    QVERIFY(QFile::copy(qxtest::testData(fixture), path));
+    QFile(path).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    // The window sized before the opening, the save at once, the same
+    // after ｲﾒｰｼﾞﾋﾞｭｰ更新; then, where asked, ｲﾒｰｼﾞﾋﾞｭｰ全図表示 and the save
+    // after it.
+    const auto openAndSave = [&](const QSize& size, QString& caption, QByteArray* afterWholeView) {
+      Session s(redraw);
+      s.window->resize(size);
+      QApplication::processEvents();
+      if (!s.open(path)) return QByteArray();
+      if (auto* view = frmMainW::instance()) caption = view->windowTitle();
+      const QByteArray saved = s.saveFile();
+      // A redraw without a change is a look: it stores nothing.
+      s.window->menuItem(QStringLiteral("mnuredraw"))->trigger();
+      s.settle();
+      if (s.saveFile() != saved) return QByteArray("redraw: " + ChangedLines(saved, s.saveFile()).join(QStringLiteral("; ")).toUtf8());
+      if (afterWholeView) {
+        s.window->menuItem(QStringLiteral("mnu_allimvdisplay"))->trigger();
+        s.settle();
+        *afterWholeView = s.saveFile();
+      }
+      if (!s.boxes.shown.empty()) return QByteArray("boxes: " + s.boxes.texts().join('|').toUtf8());
+      return saved;
+    };
+    QString shownFirst, shownSecond;
+    QByteArray wholeView;
+    const QByteArray a = openAndSave(first, shownFirst, nullptr);
+    QVERIFY(a.contains("%GIF 13 "));
+    const QByteArray b = openAndSave(second, shownSecond, &wholeView);
+    QVERIFY2(b == a, qPrintable(ChangedLines(a, b).join(QStringLiteral("; "))));
+    // The view still fits the stored window into the picture it has, and
+    // the whole drawing fitted anew at this size is stored as it is shown.
+    if (redraw) QVERIFY2(shownFirst != shownSecond, qPrintable(shownFirst));
+    QVERIFY2(EntryOf(wholeView, "13") != EntryOf(a, "13"), EntryOf(wholeView, "13").constData());
   }
 };
 
