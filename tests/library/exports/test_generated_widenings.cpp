@@ -1513,9 +1513,12 @@ void checkCrossings(const std::vector<std::string>& names, const BaseLine& base,
       const double off = flag == 0 ? std::hypot(got.x - want.x, got.y - want.y) : 1e300;
       const double gotDistance = flag == 0 ? std::hypot(got.x - c.x, got.y - c.y) : 1e300;
       const double lengthMiss = flag == 0 ? std::hypot(there.x - got.x, there.y - got.y) : 1e300;
-      // Of two crossings equally near the cross point either is right.
+      // Of two crossings equally near the cross point either is right. One
+      // nearer than any the samples show, on the cross and at the line's
+      // own point at its length, is a crossing the samples pass over (two
+      // crossings round a cusp between two samples show no change of side).
       if (onLine && off <= kTolerance && lengthMiss <= kTolerance) continue;
-      if (onLine && std::fabs(gotDistance - nearest) <= 1e-6 && std::fabs(across(got)) <= 1e-6 && lengthMiss <= kTolerance)
+      if (onLine && gotDistance - nearest <= 1e-6 && std::fabs(across(got)) <= 1e-6 && lengthMiss <= kTolerance)
         continue;
       std::ostringstream detail;
       detail.precision(10);
