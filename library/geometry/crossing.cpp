@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "geometry/angles.h"
 #include "geometry/engine_link.h"
@@ -49,6 +50,15 @@ constexpr double kPieceTurn = 0.25;
 constexpr double kStraightShare = 0.958851077208406;
 constexpr double kCurlPieces = 4.0;
 constexpr int kMostPieces = 32;
+// The samples of a widened element's direction that find a cusp in it
+// (see crossedInPieces): a stretch between two cusps shorter than the
+// element's length over this many passes between them.
+constexpr int kCuspSamples = 16;
+// Next to each end the samples close in by halves from the first share
+// (2^-4, that of kCuspSamples) to 2^-12 of the element's length: a
+// stretch run back nearer an end than that goes unseen.
+constexpr int kCuspFirstHalving = 4;
+constexpr int kCuspEndHalvings = 12;
 constexpr int kMostHalvings = 32;
 constexpr int kDeepestHalving = 12;
 // Share of a point's distance from the cross over which the walk along an
@@ -121,7 +131,37 @@ bool crossedInPieces(int32_t line, int32_t e) {
   // points cost a walk each from its curve's start.)
   if ((plain && family == 1) || !(et.length(e, line) > 0.0) || et.length(e, line) > kLongestWalked) return false;
   if (elementTurn(line, e) > (plain && family == 2 ? geo::kPi : kFarTurn)) return true;
-  return !plain && elementChord(line, e) < kStraightShare * et.length(e, line);
+  if (plain) return false;
+  if (elementChord(line, e) < kStraightShare * et.length(e, line)) return true;
+  // A widened curve whose width passes its centre of curvature within the
+  // element (beside a transition, where the radius falls below the width)
+  // turns back in a cusp: the stretch beyond it may be too short for the
+  // chord to show it, yet the cross meets it again. At the cusp the line's
+  // direction turns round by a half circle less what it turns between two
+  // samples, which is under kFarTurn here: a turn of more than a quarter
+  // circle between two samples is a cusp between them. The element's ends
+  // carry the direction of its curve, not of a stretch run back, and a
+  // cusp lies near an end where the width passes the centre as the curve
+  // tightens to its end: the samples close in on both ends by halves.
+  std::vector<double> shares;
+  for (int k = kCuspEndHalvings; k > kCuspFirstHalving; --k) shares.push_back(std::ldexp(1.0, -k));
+  for (int k = 1; k < kCuspSamples; ++k) shares.push_back(double(k) / kCuspSamples);
+  for (int k = kCuspFirstHalving + 1; k <= kCuspEndHalvings; ++k) shares.push_back(1.0 - std::ldexp(1.0, -k));
+  shares.push_back(1.0);
+  const double elementLength = et.length(e, line);
+  double previous = et.startAngle(e, line);
+  for (const double share : shares) {
+    double direction = et.endAngle(e, line);
+    if (share < 1.0) {
+      int32_t element = e, flag = 0;
+      double x = 0.0, y = 0.0;
+      LENXY2(line, element, elementLength * share, x, y, direction, flag);
+      if (flag != 0) continue;
+    }
+    if (std::fabs(std::remainder(direction - previous, geo::kTwoPi)) > 0.5 * geo::kPi) return true;
+    previous = direction;
+  }
+  return false;
 }
 
 // A point of the line within element e, at length l from its start, with

@@ -1513,9 +1513,12 @@ void checkCrossings(const std::vector<std::string>& names, const BaseLine& base,
       const double off = flag == 0 ? std::hypot(got.x - want.x, got.y - want.y) : 1e300;
       const double gotDistance = flag == 0 ? std::hypot(got.x - c.x, got.y - c.y) : 1e300;
       const double lengthMiss = flag == 0 ? std::hypot(there.x - got.x, there.y - got.y) : 1e300;
-      // Of two crossings equally near the cross point either is right.
+      // Of two crossings equally near the cross point either is right. One
+      // nearer than any the samples show, on the cross and at the line's
+      // own point at its length, is a crossing the samples pass over (two
+      // crossings round a cusp between two samples show no change of side).
       if (onLine && off <= kTolerance && lengthMiss <= kTolerance) continue;
-      if (onLine && std::fabs(gotDistance - nearest) <= 1e-6 && std::fabs(across(got)) <= 1e-6 && lengthMiss <= kTolerance)
+      if (onLine && gotDistance - nearest <= 1e-6 && std::fabs(across(got)) <= 1e-6 && lengthMiss <= kTolerance)
         continue;
       std::ostringstream detail;
       detail.precision(10);
@@ -1531,6 +1534,18 @@ void checkCrossings(const std::vector<std::string>& names, const BaseLine& base,
                         detail.str()});
     }
   }
+}
+
+// The crosses the generator draws for a seed.
+std::mt19937 crossesOfSeed(uint32_t seed) { return std::mt19937(seed * 40503u + 11u); }
+
+// A kept data set of the generated ones, read: its lines crossed by the
+// crosses drawn for its seed, each at the crossing nearest the cross point.
+void expectTheCrossingsOfSeed(uint32_t seed, const std::vector<std::string>& names) {
+  std::mt19937 crossRandom = crossesOfSeed(seed);
+  std::vector<Miss> misses;
+  checkCrossings(names, baseLine("BA"), crossRandom, misses);
+  for (const Miss& m : misses) ADD_FAILURE() << "[" << m.kind << "] " << m.detail;
 }
 
 int seedCount() {
@@ -1774,7 +1789,7 @@ TEST_F(GeneratedWidenings, EveryLineLiesAtItsWidthOrTheDataSetIsRefused) {
       std::vector<std::string> names = {baseName};
       for (const auto* group : {&widenings, &chain})
         for (const widegen::WideningLine& w : *group) names.push_back(w.name);
-      std::mt19937 crossRandom(uint32_t(seed) * 40503u + 11u);
+      std::mt19937 crossRandom = crossesOfSeed(uint32_t(seed));
       checkCrossings(names, base, crossRandom, misses);
       crosses += 8 * int(names.size());
     }
@@ -1909,11 +1924,38 @@ TEST_F(GeneratedWidenings, CrossesMeetTheLoopRoundACusp) {
       "LIND2V1    0       00.        2.94",
       "END"};
   ASSERT_EQ(read(cards), 0);
-  // The crosses the generator draws for this seed.
-  std::mt19937 crossRandom(uint32_t(1024) * 40503u + 11u);
-  std::vector<Miss> misses;
-  checkCrossings({"BA", "W1", "W2", "V1", "U1"}, baseLine("BA"), crossRandom, misses);
-  for (const Miss& m : misses) ADD_FAILURE() << "[" << m.kind << "] " << m.detail;
+  expectTheCrossingsOfSeed(1024, {"BA", "W1", "W2", "V1", "U1"});
+}
+
+// Seed 235 of the generated data sets: W9 lies 50.18 m beside a sine
+// transition to R 92 and V9 70.26 m off W9, past the centre of the curve
+// W9 turns on near the transition's end, so that V9 curls round a cusp
+// 0.69 m before the end of its 41 m element and runs back from there: too
+// short a stretch for the element's chord to show the curl. Crosses square
+// to the base 111 m and 113 m along meet V9 before the cusp and again in
+// the stretch run back, within 1.6 cm: the further crossing was taken.
+TEST_F(GeneratedWidenings, CrossesMeetALineCurledPastTheCentre) {
+  const std::vector<std::string> cards = {
+      "CONT QUIMBLEX",
+      "TITL     1GENERATED WIDENINGS",
+      "LINI BA   -574.9333      141.6275       -1.205122",
+      "LINI1                                                                 19.",
+      "LINI1SIN                                          92.       99.333    99.333",
+      "LIND W1",
+      "LIND1BA    2  210.566    10.566    0.        98.8704981    4",
+      "LIND W9",
+      "LIND1BA    1  250.18     50.18     0.        0.            1",
+      "LIND V1",
+      "LIND1W1    0  0-4.31     -4.31     0.        0.            4",
+      "LIND U1",
+      "LIND2V1    0       00.        2.01",
+      "LIND T1",
+      "LIND1U1    0  0-5.64     -5.64     0.        0.           -4",
+      "LIND V9",
+      "LIND1W9    0  070.26     70.26     0.        0.            1",
+      "END"};
+  ASSERT_EQ(read(cards), 0);
+  expectTheCrossingsOfSeed(235, {"BA", "W1", "W9", "V1", "U1", "T1", "V9"});
 }
 
 // Data sets of the generated roads whose widening line starts or ends with
