@@ -225,16 +225,12 @@ QStringList frm_dxfini::shownValues() const {
 int32_t frm_dxfini::save_reg() {
   AppSettings store;
   const QStringList values = shownValues();
-  // Only a value the user changed is written: an unchanged one stays in the
-  // file's words ("yes", " 20 "), and a key the file lacks stays missing,
-  // the program taking its default as the editor showed it. A key known
-  // only from lines that cannot be read keeps them unless the user changed
-  // its value, which then takes their place.
+  // Only a value the user changed is written. A key known only from lines
+  // that cannot be read keeps them unless the user changed its value, which
+  // then takes their place.
   for (int n = 0; n < kSettingCount; ++n) {
-    const qxgui::SettingAsRead& read = readSettings_[static_cast<size_t>(n)];
-    if (values[n] == read.held) continue;
     const SettingKey setting = SettingAt(n);
-    store.writeBack(setting.section, setting.key, values[n], read, true);
+    store.writeChanged(setting.section, setting.key, values[n], readSettings_[static_cast<size_t>(n)], true);
   }
   store.sync();
   if (store.writtenOk()) return 0;

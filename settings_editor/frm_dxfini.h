@@ -38,13 +38,12 @@ class frm_dxfini : public QWidget {
   // (their keys show their defaults), or saying that the file cannot be
   // read at all (every control shows its default).
   int32_t get_reg();
-  // Writes the controls' values through AppSettings::writeBack against what
-  // get_reg read: a value the user changed is written; an unchanged one
-  // only while the file still holds what get_reg read, so that what another
-  // program wrote meanwhile stays, and never when the box could not hold
-  // the stored text whole. A line that get_reg could not read stays as it
-  // was, unless the user changed the value of its key. 0, or -1 after a
-  // message saying that the settings could not be written.
+  // Writes the values the user changed through AppSettings::writeChanged:
+  // an unchanged value stays in the file's words and a key the file lacks
+  // stays missing, so what another program wrote meanwhile stays too. A
+  // line that get_reg could not read stays as it was, unless the user
+  // changed the value of its key. 0, or -1 after a message saying that the
+  // settings could not be written.
   int32_t save_reg();
   // "確定" closes the window only when the settings were written: after a
   // failure the window stays with the user's values.

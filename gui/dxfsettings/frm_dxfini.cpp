@@ -132,8 +132,10 @@ int32_t frm_dxfini::save_reg() {
   try {
     AppSettings store;
     const QStringList values = shownValues();
+    // Only a value the user changed is written: "O.K." as the dialog opened
+    // leaves the file as it was.
     for (int n = 0; n < 12; ++n)
-      store.writeBack(kSectionDxf, InitialSettingsKey(n), values[n], readSettings_[std::size_t(n)]);
+      store.writeChanged(kSectionDxf, InitialSettingsKey(n), values[n], readSettings_[std::size_t(n)]);
     store.sync();
     // A settings file that could not be written stops here, as an error
     // does: the library keeps the values it has.

@@ -601,6 +601,12 @@ void AppSettings::writeBack(const QString& section, const QString& key, const QS
     change(SettingChange::Kind::SetIfStill, section, key, value, asRead);
 }
 
+void AppSettings::writeChanged(const QString& section, const QString& key, const QString& value,
+                               const SettingAsRead& asRead, bool overUnreadable) {
+  if (value != asRead.held)
+    change(overUnreadable ? SettingChange::Kind::SetOverUnreadable : SettingChange::Kind::Set, section, key, value);
+}
+
 bool AppSettings::contains(const QString& section, const QString& key) const {
   return CurrentSettingsFile(path_).keyLine(section, key) >= 0;
 }

@@ -90,7 +90,7 @@ struct SettingAsRead {
   // An unchanged value that the file holds stays in the file's words: held
   // only spells it in the program's own form (12.345679 for 12.3456789,
   // "Yes" for "yes"). For a program whose user sees none of the values; a
-  // dialog that shows them and writes them on its confirmation leaves it false.
+  // dialog that shows them writes through writeChanged instead.
   bool leftAsStored = false;
 };
 
@@ -146,6 +146,14 @@ class AppSettings {
   // not read or hold whole is left as it stands.
   void writeBack(const QString& section, const QString& key, const QString& value, const SettingAsRead& asRead,
                  bool overUnreadable = false);
+  // Writes back a value that a dialog showed its user (held) and stores on
+  // its confirmation: only a value the user changed is written (over the
+  // key's unreadable lines when overUnreadable). An unchanged value stays in
+  // the file's words ("yes", " 20 "), and a key the file lacks stays missing,
+  // the programs taking its default as the dialog showed it; so a dialog
+  // confirmed as it opened leaves the file byte for byte.
+  void writeChanged(const QString& section, const QString& key, const QString& value, const SettingAsRead& asRead,
+                    bool overUnreadable = false);
   bool contains(const QString& section, const QString& key) const;
   void remove(const QString& section, const QString& key);
   void removeSection(const QString& section);

@@ -680,7 +680,8 @@ class TestDxfSettings : public QObject {
     qxtest::typeInto(form->Text1[1], QStringLiteral("99"));
     qxtest::clickOn(form->Command1[2]);
     QVERIFY(!AppSettings().contains(kSectionDxf, QStringLiteral("CellParam1")));
-    // A stored "yes" shows "Yes"; "O.K." writes "Yes" and the typed text.
+    // A stored "yes" shows "Yes"; "O.K." writes the typed text alone: the
+    // switch stays in its own words and a missing key stays missing.
     AppSettings().setText(kSectionDxf, QStringLiteral("Polyline"), QStringLiteral("yes"));
     AppSettings().setText(kSectionDxf, QStringLiteral("PolylineSwell"), QStringLiteral("yes"));
     form = open();
@@ -688,12 +689,15 @@ class TestDxfSettings : public QObject {
     qxtest::typeInto(form->Text1[1], QStringLiteral("12.5mm"));
     qxtest::clickOn(form->Command1[1]);
     AppSettings store;
-    QCOMPARE(store.text(kSectionDxf, QStringLiteral("Polyline")), QStringLiteral("Yes"));
-    QCOMPARE(store.text(kSectionDxf, QStringLiteral("Polychar")), QStringLiteral("Yes"));
+    QCOMPARE(store.text(kSectionDxf, QStringLiteral("Polyline")), QStringLiteral("yes"));
+    QVERIFY(!store.contains(kSectionDxf, QStringLiteral("Polychar")));
     QCOMPARE(store.text(kSectionDxf, QStringLiteral("CellParam1")), QStringLiteral("12.5mm"));
+    QVERIFY(!store.contains(kSectionDxf, QStringLiteral("CellParam2")));
     QVERIFY(s.boxes.shown.empty());
+    // The library has the typed size and the defaults of the missing keys.
     get_tbldata();
     QCOMPARE(DxfCopy().cell_sizes[0], 12.5);
+    QCOMPARE(DxfCopy().cell_sizes[1], 10.0);
   }
 
   // What another program writes while the dialog is open stays after
@@ -714,43 +718,95 @@ class TestDxfSettings : public QObject {
     QCOMPARE(store.text(kSectionDxf, QStringLiteral("CellParam1")), QStringLiteral("15"));
     QCOMPARE(store.text(kSectionDxf, QStringLiteral("CellParam2")), QStringLiteral("12"));
     QCOMPARE(store.text(kSectionDxf, QStringLiteral("Polychar")), QStringLiteral("No"));
-    QCOMPARE(store.text(kSectionDxf, QStringLiteral("CellParam3")), QStringLiteral("30"));
+    // A key the user left at its default stays missing; the library takes the default.
+    QVERIFY(!store.contains(kSectionDxf, QStringLiteral("CellParam3")));
     get_tbldata();
     QCOMPARE(DxfCopy().cell_sizes[1], 12.0);
+    QCOMPARE(DxfCopy().cell_sizes[2], 30.0);
     QVERIFY(s.boxes.shown.empty());
   }
 
-  // "O.K." of the initial settings changes only the lines of the keys whose
-  // value changed and adds the keys the file lacks at the end of the
-  // section; the user's other lines stay where they were, a line that
-  // cannot be read among them (its key was not changed). A file that
-  // cannot be written makes save_reg fail without a word.
-  void initialSettingsDialogKeepsTheUsersLines() {
+  // "O.K." of the initial settings writes only what its user changed.
+  // Confirmed as it opened, with every box entered and left, the file stays
+  // byte for byte: a note, a line that cannot be read, switches in other
+  // words ("no", "YES"), sizes with blanks, keys it lacks, no file at all;
+  // the library then has the values the dialog showed, the defaults of the
+  // missing keys among them. One change alters that key's line alone, or
+  // adds it at the end of its section. Before, every "O.K." respelled the
+  // switches and added each missing key with its default.
+  void initialSettingsDialogChangesOnlyWhatWasChanged_data() {
+    QTest::addColumn<QByteArray>("before");  // the file ("<no file>": none)
+    QTest::addColumn<int>("setting");        // 1-5 CellParam, 6-10 TextParam (4.5 typed); 11, 12 a switch turned
+    QTest::addColumn<QByteArray>("after");   // the file after that one change
+    const QByteArray edited = "[DXF]\r\n; a note\r\nCellParam3 40\r\nCellParam4=\"7\r\nCellParam5=8\r\nPolychar=no\r\n"
+                              "[TxtEditor]\r\nAtOnceDisplay=No\r\n";
+    QTest::newRow("hand-edited, a size on its line")
+        << edited << 5 << QByteArray(edited).replace("CellParam5=8", "CellParam5=4.5");
+    QTest::newRow("hand-edited, a switch turned")
+        << edited << 12 << QByteArray(edited).replace("Polychar=no", "Polychar=Yes");
+    QTest::newRow("hand-edited, a missing key")
+        << edited << 1 << QByteArray(edited).replace("Polychar=no\r\n", "Polychar=no\r\nCellParam1=4.5\r\n");
+    const QByteArray words = "[DXF]\r\nPolyline=YES\r\nPolychar=yes\r\nCellParam2= 12 \r\nTextParam1=3.50\r\n";
+    QTest::newRow("other words, a switch turned")
+        << words << 11 << QByteArray(words).replace("Polyline=YES", "Polyline=No");
+    QTest::newRow("other words, a size") << words << 6 << QByteArray(words).replace("TextParam1=3.50", "TextParam1=4.5");
+    QTest::newRow("no file, a size") << QByteArray("<no file>") << 8 << QByteArray("[DXF]\nTextParam3=4.5\n");
+  }
+  void initialSettingsDialogChangesOnlyWhatWasChanged() {
+    QFETCH(QByteArray, before);
+    QFETCH(int, setting);
+    QFETCH(QByteArray, after);
     Session s;
     const QString path = AppSettings().fileName();
     QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
-    {
+    QFile::remove(path);
+    if (before != "<no file>") {
       QFile file(path);
       QVERIFY(file.open(QIODevice::WriteOnly));
-      file.write("[DXF]\r\n; a note\r\nCellParam3 40\r\nCellParam4=\"7\r\nCellParam5=8\r\nPolychar=no\r\n"
-                 "[TxtEditor]\r\nAtOnceDisplay=No\r\n");
+      file.write(before);
     }
+    const auto bytes = [&path] {
+      QFile file(path);
+      return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<no file>");
+    };
+    const auto box = [](frm_dxfini* form, int n) { return n <= 5 ? form->Text1[std::size_t(n)] : form->Text2[std::size_t(n - 5)]; };
     frm_dxfini* form = frm_dxfini::Open(s.window.get());
     qxtest::showActive(form);
-    QCOMPARE(form->Text1[4]->text(), QStringLiteral("6"));  // its line cannot be read: the default
+    QList<double> shown;
+    for (int n = 1; n <= 10; ++n) {
+      shown << box(form, n)->text().toDouble();
+      box(form, n)->setFocus(Qt::TabFocusReason);
+      QCoreApplication::processEvents();
+    }
     qxtest::clickOn(form->Command1[1]);
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    QCOMPARE(file.readAll(),
-             QByteArray("[DXF]\r\n; a note\r\nCellParam3 40\r\nCellParam4=\"7\r\nCellParam5=8\r\nPolychar=No\r\n"
-                        "CellParam1=20\r\nCellParam2=10\r\nTextParam1=3.5\r\n"
-                        "TextParam2=0.7\r\nTextParam3=3.5\r\nTextParam4=0.7\r\nTextParam5=1\r\nPolyline=Yes\r\n"
-                        "[TxtEditor]\r\nAtOnceDisplay=No\r\n"));
-    QVERIFY(s.boxes.shown.empty());
+    QCOMPARE(bytes(), before);
+    get_tbldata();
+    for (int n = 1; n <= 5; ++n) {
+      QCOMPARE(DxfCopy().cell_sizes[std::size_t(n - 1)], shown[n - 1]);
+      QCOMPARE(DxfCopy().text_sizes[std::size_t(n - 1)], shown[n + 4]);
+    }
 
-    QCOMPARE(qxtest::BlockSettingsFile(), path);
     form = frm_dxfini::Open(s.window.get());
     qxtest::showActive(form);
+    if (setting <= 10) {
+      qxtest::typeInto(box(form, setting), QStringLiteral("4.5"));
+    } else {
+      std::array<QRadioButton*, 2>& pair = setting == 11 ? form->Option1 : form->Option2;
+      qxtest::clickOn(pair[pair[1]->isChecked() ? 0 : 1]);
+    }
+    qxtest::clickOn(form->Command1[1]);
+    QCOMPARE(bytes(), after);
+    QVERIFY(s.boxes.shown.empty());
+  }
+
+  // A file that cannot be written makes save_reg fail without a word.
+  void initialSettingsDialogOnAFileThatCannotBeWritten() {
+    Session s;
+    const QString path = AppSettings().fileName();
+    QCOMPARE(qxtest::BlockSettingsFile(), path);
+    frm_dxfini* form = frm_dxfini::Open(s.window.get());
+    qxtest::showActive(form);
+    qxtest::typeInto(form->Text1[1], QStringLiteral("4.5"));
     QCOMPARE(form->save_reg(), -1);
     QVERIFY(s.boxes.shown.empty());
     form->close();

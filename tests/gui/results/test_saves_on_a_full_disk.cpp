@@ -97,7 +97,12 @@ class TestSavesOnAFullDisk : public QObject {
     };
     const auto dxfSettingsOk = [](ResultSession& s, const QString&) {
       frm_dxfini* form = frm_dxfini::Open(s.window.get());
-      form->Text1[1]->setText(QStringLiteral("12.5"));
+      // Changes enough for the write to run past the limit: "O.K." writes
+      // only what was changed.
+      for (std::size_t i = 1; i <= 5; ++i) {
+        form->Text1[i]->setText(QStringLiteral("12.5"));
+        form->Text2[i]->setText(QStringLiteral("2.5"));
+      }
       form->Command1[1]->click();
       QCOMPARE(form->Text1[1]->text(), QStringLiteral("12.5"));
       // The dialog stays with the values typed.
