@@ -291,6 +291,17 @@ class SegmentSet {
     for (const Segment& s : segments_) measure(p, s, best);
     return best;
   }
+  // The segments within `radius` of p, nearest first, with their distances.
+  std::vector<std::pair<double, const Segment*>> within(const Point& p, double radius) const {
+    std::vector<std::pair<double, const Segment*>> found;
+    for (const Segment& s : segments_) {
+      Nearest n;
+      measure(p, s, n);
+      if (n.distance <= radius) found.emplace_back(n.distance, &s);
+    }
+    std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    return found;
+  }
 
  private:
   static constexpr double kCell = 0.5;
@@ -1270,21 +1281,33 @@ Sampled sample(int32_t line) {
 
 // The distance from p to the library's line, `n` its nearest chord: where
 // that lies beyond the tolerance, the element is walked a hundred times
-// finer about the chord, so that a chord cutting a sharp turn is no miss.
-double distanceToLine(int32_t line, const Point& p, const SegmentSet::Nearest& n) {
+// finer about each chord that may hold a nearer point of it, so that a
+// chord cutting a sharp turn is no miss. (The line between two samples
+// runs no farther from them than its length between them: a chord that
+// cuts the tip of a cusp off, where the line turns back on itself past the
+// centre of its base's curve, lies farther from a point at the tip than
+// the chord of the line running back beside it, and a chord holds a nearer
+// point only where it lies within the distance found and its own length.)
+double distanceToLine(int32_t line, const Point& p, const SegmentSet& chords, const SegmentSet::Nearest& n) {
   if (n.segment == nullptr || n.distance <= kTolerance) return n.distance;
   const qx::KernelTables& k = qx::areas().kernel;
-  const SegmentSet::Segment& chord = *n.segment;
-  const double step = chord.xb - chord.xa, length = k.elements.length(chord.element, line);
   double nearest = n.distance;
-  for (int i = 0; i <= 300; ++i) {
-    const double along = std::clamp(chord.xa - step + 3 * step * i / 300, 0.0, length);
-    int32_t element = chord.element, flag = 0;
-    Point q;
-    double direction = 0;
-    qx::LENXY2(line, element, along, q.x, q.y, direction, flag);
-    nearest = std::min(nearest, std::hypot(q.x - p.x, q.y - p.y));
-  }
+  const auto walk = [&](const SegmentSet::Segment& chord) {
+    const double step = chord.xb - chord.xa, length = k.elements.length(chord.element, line);
+    for (int i = 0; i <= 300; ++i) {
+      const double along = std::clamp(chord.xa - step + 3 * step * i / 300, 0.0, length);
+      int32_t element = chord.element, flag = 0;
+      Point q;
+      double direction = 0;
+      qx::LENXY2(line, element, along, q.x, q.y, direction, flag);
+      nearest = std::min(nearest, std::hypot(q.x - p.x, q.y - p.y));
+    }
+  };
+  walk(*n.segment);
+  double longest = 0;
+  for (const SegmentSet::Segment& chord : chords.segments()) longest = std::max(longest, chord.xb - chord.xa);
+  for (const auto& [distance, chord] : chords.within(p, n.distance + longest))
+    if (nearest > kTolerance && chord != n.segment && distance < nearest + (chord->xb - chord->xa)) walk(*chord);
   return nearest;
 }
 
@@ -1348,7 +1371,7 @@ void checkLine(const Construction& c, const BaseLine& base, std::vector<Miss>& m
   for (std::size_t i = 0; i < c.checks.size(); ++i) {
     SegmentSet::Nearest n = lib.set.nearest(c.checks[i].first, 0.05);
     if (n.segment == nullptr && !lib.set.empty()) n = lib.set.everywhere(c.checks[i].first);
-    const double d = n.segment ? distanceToLine(line, c.checks[i].first, n) : 1e300;
+    const double d = n.segment ? distanceToLine(line, c.checks[i].first, lib.set, n) : 1e300;
     if (d > worst) worst = d, worstAt = i;
   }
   if (worst > kTolerance) {
@@ -1956,6 +1979,75 @@ TEST_F(GeneratedWidenings, CrossesMeetALineCurledPastTheCentre) {
       "END"};
   ASSERT_EQ(read(cards), 0);
   expectTheCrossingsOfSeed(235, {"BA", "W1", "W9", "V1", "U1", "T1", "V9"});
+}
+
+// Seeds 1377, 1984, 2527, 2670 and 2685 of the generated data sets: W9 at
+// one width past the tightest radius of its base beside a cubic
+// transition, a sine transition, a clothoid by integration and the
+// transitions of an IP line, where the line turns back in a cusp. The
+// points at the tips lie on the line (within 0.07 mm), but the chord of
+// the samples across a tip cuts it off by up to 19 mm, and the chord of the
+// line running back beside the tip, or of the element after it, lay
+// nearer: walking the line finer round that chord alone missed the tip.
+TEST_F(GeneratedWidenings, TipsOfCuspsPastTheTightestRadius) {
+  const std::vector<std::pair<const char*, std::vector<std::string>>> sets = {
+      {"seed 1377: 201.67 beside a cubic transition into R 180 and a sine transition",
+       {"CONT QUIMBLEX", "TITL     1GENERATED WIDENINGS",
+        "LINI BA   -359.9533      465.1766       .593558",
+        "LINI1CUB                                          180.      70.8      70.8",
+        "LINI1SIN                                180.                16.3217   16.3217",
+        "LINI1                                                                 94.5111",
+        "LINI1                                                                 25.6517",
+        "LINI1CUBTL                                        437.3     53.96     53.96",
+        "LIND W9",
+        "LIND1BA    1  5201.67    201.67    0.        0.",
+        "END"}},
+      {"seed 1984: -201.01 beside the transitions of an IP line into R -197 and R -180",
+       {"CONT QUIMBLEX", "TITL     1GENERATED WIDENINGS",
+        "LIIP IP",
+        "LIIP1P0   78.4313        335.937",
+        "LIIP1P1   89.9257        654.7329",
+        "LIIP2     197.           95.25          82.28",
+        "LIIP1P2   229.3962       871.6705",
+        "LIIP2     180.           77.07          78.42",
+        "LIIP1P3   506.3866       957.2166",
+        "LIND W9",
+        "LIND1IP    1  9-201.01   -201.01   0.        0.           -4",
+        "END"}},
+      {"seed 2527: 165.47 beside clothoids by integration into R 159.1",
+       {"CONT QUIMBLEX", "TITL     1GENERATED WIDENINGS",
+        "LINI BA   -395.48        -897.2404      3.077393",
+        "LINI1                                   205.51                        92.3",
+        "LINI1                                   205.51                        20.92",
+        "LINI1                                   205.51                        31.",
+        "LINI1CLT                                205.51    159.1     193.208   52.9855",
+        "LINI1CLT                                159.1               99.76     62.552",
+        "LIND W9",
+        "LIND1BA    1  5165.47    165.47    0.        0.           -4",
+        "END"}},
+      {"seed 2670: -520.07 beside a cubic transition into R -435",
+       {"CONT QUIMBLEX", "TITL     1GENERATED WIDENINGS",
+        "LINI BA   -556.741       -412.1004      -2.887984",
+        "LINI1CUBTL                                        -435.     15.372    15.372",
+        "LINI1                                   -435.               81.467    15.257",
+        "LIND W9",
+        "LIND1BA    1  2-520.07   -520.07   0.        0.            1",
+        "END"}},
+      {"seed 2685: 131.6 beside a sine transition into R 121.19 and cubic transitions",
+       {"CONT QUIMBLEX", "TITL     1GENERATED WIDENINGS",
+        "LINI BA   -441.6808      559.1569       -2.074098",
+        "LINI1                                                                 113.2",
+        "LINI1SINTL                                        121.19    43.9349   43.9349",
+        "LINI1CUBTL                              121.19              66.68     66.68",
+        "LINI1CUB                                          202.6     61.2284   61.2284",
+        "LIND W9",
+        "LIND1BA    1  4131.6     131.6     0.        0.",
+        "END"}},
+  };
+  for (const auto& [what, cards] : sets) {
+    SCOPED_TRACE(what);
+    checkDataSet(cards);
+  }
 }
 
 // Data sets of the generated roads whose widening line starts or ends with
