@@ -110,6 +110,13 @@ class WidthsPastTheCentre : public qxtest::StoreTest {
     direction = angle_ + sign_ * d;
     return true;
   }
+  // The length of the line `name`: the sum of its elements'.
+  static double lengthOf(const char* name) {
+    const int32_t l = qx::LINNO(qx::nameWords(name));
+    double length = 0;
+    for (int32_t e = 1; e <= elementsOf(name); ++e) length += qx::areas().kernel.elements.length(e, l);
+    return length;
+  }
   static int32_t elementsOf(const char* name) {
     return qx::areas().kernel.lines.elementCount(qx::LINNO(qx::nameWords(name)));
   }
@@ -217,10 +224,13 @@ class WidthsPastTheCentre : public qxtest::StoreTest {
 
 // Each table row lays the line W (and, for a chain, V off it) beside one of
 // the base lines at a constant width w over the stretch [from, to] of the
-// base (the whole base line, or its arc only); the line of the row must lie
+// base (the whole base line, or its arc only; a cubic transition given by
+// its tangent length of 20 is 20.22 m long on R 30, so that BK is
+// 120.22 m long in all); the line of the row must lie
 // where the construction puts it both ways round, within 0.1 mm (the base
 // sampled every 2 cm, the line every 2 cm and at its joints), in either program.
 TEST_F(WidthsPastTheCentre, EveryPointLiesAtItsWidthAlongTheBasesNormal) {
+  constexpr double kWholeBase = -1;  // `to`: the base line's end
   const struct {
     const char* what;
     std::vector<std::string> cards;
@@ -246,6 +256,14 @@ TEST_F(WidthsPastTheCentre, EveryPointLiesAtItsWidthAlongTheBasesNormal) {
        80, 45},
       {"45 over clothoids and the arc", {"LIND W", "LIND1BC    0  045.       45.       0.        0."}, "W", "BC", 0,
        120, 45},
+      {"-45 over clothoids and the arc (outside)", {"LIND W", "LIND1BC    0  0-45.      -45.      0.        0."}, "W",
+       "BC", 0, kWholeBase, -45},
+      {"45 over cubic transitions and the arc", {"LIND W", "LIND1BK    0  045.       45.       0.        0."}, "W", "BK",
+       0, kWholeBase, 45},
+      {"-45 over cubic transitions and the arc (outside)",
+       {"LIND W", "LIND1BK    0  0-45.      -45.      0.        0."}, "W", "BK", 0, kWholeBase, -45},
+      {"31 over cubic transitions and the arc (the cusps beside the arc's ends)",
+       {"LIND W", "LIND1BK    0  031.       31.       0.        0."}, "W", "BK", 0, kWholeBase, 31},
       {"V 15 off W 20 inside R 30",
        {"LIND W", "LIND1BL    1  320.       20.       0.        0.", "LIND V", "LIND2W     0       00.        15."}, "V",
        "BL", 0, 80, 35},
@@ -273,9 +291,8 @@ TEST_F(WidthsPastTheCentre, EveryPointLiesAtItsWidthAlongTheBasesNormal) {
       ASSERT_EQ(CALCCOORDINATE(), 0);
       ASSERT_NO_FATAL_FAILURE(plot());
       ASSERT_NO_FATAL_FAILURE(expectPositiveElements(row.line));
-      const double w = row.width;
-      const std::vector<PlanPoint> construction =
-          constructed(row.base, row.from, row.to, [w](double) { return w; }, 0.02);
+      const double w = row.width, to = row.to == kWholeBase ? lengthOf(row.base) : row.to;
+      const std::vector<PlanPoint> construction = constructed(row.base, row.from, to, [w](double) { return w; }, 0.02);
       expectOnConstruction(row.line, construction, row.from != 0);
     }
   }
