@@ -478,7 +478,27 @@ class WideningLinesAtTheirWidths : public qxtest::StoreTest {
         ASSERT_EQ(CALCCOORDINATE(), 0);
         SCOPED_TRACE("calculated");
         checkLines(c.cards, 1e-3);
+        if (jointsClosed_) expectJointsClosed(c.cards);
       }
+    }
+  }
+
+  // No joint listed as not repaired and no element as not refitted, and
+  // every joint of each line laid off a line closed (where no width jumps).
+  static void expectJointsClosed(const std::vector<std::string>& cards) {
+    for (const std::string& listed : qxtest::listingLines()) {
+      EXPECT_EQ(listed.find("接合部の修正失敗"), std::string::npos) << listed;
+      EXPECT_EQ(listed.find("elmt5w"), std::string::npos) << listed;
+    }
+    const qx::KernelTables& k = qx::areas().kernel;
+    for (const Widening& w : wideningsOf(cards)) {
+      if (w.offBase.empty()) continue;
+      const int32_t x = lineIndex(w.name);
+      for (int32_t j = 1; j < k.lines.elementCount(x); ++j)
+        EXPECT_LE(std::hypot(k.elements.startX(j + 1, x) - k.elements.endX(j, x),
+                             k.elements.startY(j + 1, x) - k.elements.endY(j, x)),
+                  1e-5)
+            << w.name << " joint " << j;
     }
   }
 
@@ -486,6 +506,7 @@ class WideningLinesAtTheirWidths : public qxtest::StoreTest {
   double pointStep_ = 1.0;
   bool constructionOnLine_ = true;
   bool alongElements_ = false;
+  bool jointsClosed_ = false;
 };
 
 // A head and a straight of 20 m.
@@ -989,10 +1010,7 @@ TEST_F(WideningLinesAtTheirWidths, LinesLaidOffTheCornersOfAWideningLineMeetTher
       ASSERT_EQ(read(alignment), 0);
     }
     ASSERT_EQ(CALCCOORDINATE(), 0);
-    for (const std::string& listed : qxtest::listingLines()) {
-      EXPECT_EQ(listed.find("接合部の修正失敗"), std::string::npos) << listed;
-      EXPECT_EQ(listed.find("elmt5w"), std::string::npos) << listed;
-    }
+    expectJointsClosed(corner);
     // (The construction keeps the moved sides of each chord on the inner
     // side of a corner beyond where they meet; the line stops there.)
     constructionOnLine_ = false;
@@ -1020,12 +1038,6 @@ TEST_F(WideningLinesAtTheirWidths, LinesLaidOffTheCornersOfAWideningLineMeetTher
       const int32_t x = lineIndex(w.name);
       ASSERT_EQ(k.lines.elementCount(x), k.lines.elementCount(w0));
       const std::vector<Polyline> construction = moved(base, w.offset);
-      // No width jumps: every joint closed.
-      for (int32_t j = 1; j < k.lines.elementCount(x); ++j)
-        EXPECT_LE(std::hypot(k.elements.startX(j + 1, x) - k.elements.endX(j, x),
-                             k.elements.startY(j + 1, x) - k.elements.endY(j, x)),
-                  1e-5)
-            << "joint " << j;
       for (const int32_t j : corners) {
         SCOPED_TRACE("corner " + std::to_string(j));
         // The joint where the sides moved off the corner of the
@@ -1053,6 +1065,45 @@ TEST_F(WideningLinesAtTheirWidths, LinesLaidOffTheCornersOfAWideningLineMeetTher
       }
     }
   }
+}
+
+// The same corners over every kind of base element: a filling of layer 1
+// between sections at 2 and 5 that changes its width by more than its
+// length (2.7 m, or 2 m at a slope of 1.5), over a straight, inside an arc
+// of R 300 and inside a clothoid to it, layer 2 at 0.5 over the whole; lines at 1 off it
+// on either side. Each line meets at both corners, none listed, in either
+// program. Before, the line outside each corner was left open and listed
+// (gaps of 0.81 to 0.95 m), and on the arc an element not refitted.
+TEST_F(WideningLinesAtTheirWidths, LinesLaidOffTheCornersOfASteepChangeMeetThere) {
+  const std::vector<std::string>& head = kStraights;  // its first three cards
+  const std::string& straight = kStraights[3];
+  // (Flat enough that the construction's corners, where the moved tangents
+  // cross, lie within 0.4 mm of where the moved curves do.)
+  const std::string arc = "LINI1                                   300.                          40.";
+  const std::string clothoid = "LINI1                                             300.      77.46     20.";
+  // W's two sections of layer 1 after the straight, over `curve`, and
+  // layer 2 at 0.5; X and Y at 1 off W.
+  const auto set = [&](const char* what, const std::string& curve, const char* from, const char* to) {
+    return DataSet{what,
+                   {head[0], head[1], head[2], straight, curve, "LIND W", from, to,
+                    "LIND1BA    1  2.5        .5        0.        0.            1    2", "LIND X",
+                    "LIND2W     0       00.        -1.", "LIND Y", "LIND2W     0       00.        1.", "END"}};
+  };
+  const std::vector<DataSet> cases = {
+      set("a fall of 3 m over 2.7 m on a straight", straight,
+          "LIND1BA    1  15.        5.        0.        10.           1    1",
+          "LIND1BA    1  22.        2.        12.7      0.            1    1"),
+      set("a rise of 3 m over 2.7 m inside an arc", arc, "LIND1BA    1  22.        2.        0.        25.           1    1",
+          "LIND1BA    2  25.        5.        17.7      0.            1    1"),
+      set("a rise of 3 m over 2 m inside an arc", arc, "LIND1BA    1  22.        2.        0.        25.           1    1",
+          "LIND1BA    2  25.        5.        17.       0.            1    1"),
+      set("a rise of 3 m over 2.7 m inside a clothoid", clothoid,
+          "LIND1BA    1  22.        2.        0.        12.           1    1",
+          "LIND1BA    2  25.        5.        10.7      0.            1    1"),
+  };
+  constructionOnLine_ = false;  // beyond the inner sides' meetings, see above
+  jointsClosed_ = true;
+  checkInBothPrograms(cases);
 }
 
 }  // namespace widening_construction
