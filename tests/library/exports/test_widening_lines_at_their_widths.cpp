@@ -964,7 +964,8 @@ TEST_F(WideningLinesAtTheirWidths, SteepLawsFollowTheirLaws) {
 // carried on beyond its end turned with the corner (its law held at its
 // end width there), the middle of the gap had no foot on it, and the
 // joint was left open and listed ("接合部の修正失敗 ... 6 - 7", gaps of
-// 1.14 m, 3.32 m and 1.70 m), in either program.
+// 1.14 m, 3.32 m and 1.70 m), in either program and in the alignment
+// data file written from the bridge-length program, read back.
 TEST_F(WideningLinesAtTheirWidths, LinesLaidOffTheCornersOfAWideningLineMeetThere) {
   const std::string fixture = std::string(QX_TEST_DATA) + "/lines_off_a_widening_line_corner.qxa";
   std::vector<std::string> cards, alignment, corner;
@@ -990,10 +991,17 @@ TEST_F(WideningLinesAtTheirWidths, LinesLaidOffTheCornersOfAWideningLineMeetTher
   ASSERT_EQ(widenings.size(), 4u);
   std::vector<WidthPoint> knots;
   std::vector<Polyline> steps;
-  for (bool bridgeLength : {false, true}) {
-    SCOPED_TRACE(bridgeLength ? "bridge length" : "alignment");
+  // The alignment program, the bridge-length program, and the alignment
+  // program reading the alignment data file the bridge-length program wrote.
+  enum class Read { kAlignment, kBridgeLength, kWritten };
+  for (const Read how : {Read::kAlignment, Read::kBridgeLength, Read::kWritten}) {
+    const bool bridgeLength = how == Read::kBridgeLength;
+    SCOPED_TRACE(bridgeLength ? "bridge length" : how == Read::kWritten ? "written" : "alignment");
+    const std::string written = (dir_ / "written.qxa").string();
     ASSERT_NO_FATAL_FAILURE(restart(bridgeLength));
-    if (bridgeLength) {
+    if (how == Read::kWritten) {
+      ASSERT_EQ(READFILE(written.c_str()), 0);
+    } else if (bridgeLength) {
       // 計算開始 on block 1 as the program does it, then the block again.
       ASSERT_EQ(READFILE(fixture.c_str()), 0);
       ASSERT_EQ(USEBRIG("    1"), 0);
@@ -1010,6 +1018,7 @@ TEST_F(WideningLinesAtTheirWidths, LinesLaidOffTheCornersOfAWideningLineMeetTher
       ASSERT_EQ(read(alignment), 0);
     }
     ASSERT_EQ(CALCCOORDINATE(), 0);
+    if (bridgeLength) ASSERT_EQ(WRITEFILEQXA(written.c_str()), 0);
     expectJointsClosed(corner);
     // (The construction keeps the moved sides of each chord on the inner
     // side of a corner beyond where they meet; the line stops there.)
