@@ -29,15 +29,21 @@ SectionPosition positionIn(double along, double L) {
 double perSection(double value, double L, const SectionPosition& p) { return p.zeroLength ? 0.0 : value / L; }
 
 // The walks along a widened curve step from the base element's start, so a
-// law is taken beyond its section's ends there. A section's polynomial taken
-// far beyond them lies kilometres off (a quartic of a few millimetres at a
-// step of the walk beside it), a sine swings back and forth: a section that
-// bends sharply (shorter than kShortSection, or changing its width by more
-// than its length), and any quartic or sine, holds its end values from its
-// ends on; a linear section of no more slope than 1 runs on as the straight
-// law it is. (Each so runs on as smoothly as it ends: a quartic or sine ends
-// with no slope. They were taken on within a step of the walk and held
-// beyond it, where the widened curve then turned back at once by the slope
+// law is taken beyond its section's ends there, and the joint repair and
+// the refit of an element carry it on beyond its ends. A section's
+// polynomial taken far beyond them lies kilometres off (a quartic of a few
+// millimetres at a step of the walk beside it), a sine swings back and
+// forth: a section shorter than kShortSection (a near-step), and any
+// quartic or sine, holds its end values from its ends on; a linear section
+// of a metre or more runs on as the straight law it is, however steep, so
+// that an element beside it carried on beyond its end runs on along its own
+// tangent. (Held at its end width, a linear section of 2.7 m falling by 4 m
+// turned the element carried on beyond its end with the widening line's
+// corner of 66 degrees there; the middle of the gap of a line laid off
+// outside the corner had no foot on it, and the joint stayed open, listed
+// as not repaired.) (Each so runs on as smoothly as it ends: a quartic or
+// sine ends with no slope. They were taken on within a step of the walk and
+// held beyond it, where the widened curve then turned back at once by the slope
 // gained, some 0.06 for a quartic changing its width by nearly its length,
 // and a line laid off it jumped back along itself by its distance times
 // that turn: the walks measured the jump by the chord of whichever step
@@ -84,8 +90,8 @@ void component(int32_t type, int32_t reverse, double x, double L, double w0, dou
   SectionPosition p = positionIn(x - x0, L);
   bool atEnd = false;
   if (held && !p.zeroLength) {
-    const bool sharp = bendsSharply(type, L, w0, dw);
-    const bool atItsEnds = sharp || endsFlat(type);
+    const bool nearStep = std::abs(L) < kShortSection + kAMetreAsTheFileGivesIt;
+    const bool atItsEnds = nearStep || endsFlat(type);
     const double runOn = atItsEnds ? kAtEnd : std::numeric_limits<double>::infinity();
     if (x - x0 < -runOn || x - x0 > L + runOn) {
       p = {x - x0 > L ? 1.0 : 0.0, 0.0, true};

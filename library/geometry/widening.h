@@ -13,18 +13,18 @@ namespace qx {
 void WIDFN(const WideningSections& sections, double x, int32_t count, double& w, double& slope);
 // Sum of the components 2 to count + 1 (count at most 2).
 void WIDFNC(const WideningSections& sections, double x, int32_t count, double& w, double& slope);
-// WIDFN as the walks along a widened curve take it: a section that bends
-// sharply (bendsSharply) holds its end values beyond its ends; any other
-// runs on within a step of the walks beyond them, and holds its end values
-// farther.
+// WIDFN as the walks along a widened curve take it: a section shorter than
+// a metre (a near-step), a quartic and a sine hold their end values beyond
+// their ends; a linear section of a metre or more runs on as its straight
+// law, however steep.
 void walkWidth(const WideningSections& sections, double x, int32_t count, double& w, double& slope);
 
 // Whether the widened curve of a section of law `type` (length L, start
 // width w0, change dw; the end width for the linear law) may bend within a
 // step of a walk: a section of a metre or less (a near-step), or one whose
-// width changes by its length or more. Beyond its ends, a walk holds such
-// a section at its end widths, and follows the curve over a step that holds
-// an end of one in chords.
+// width changes by its length or more. A walk follows the curve over a
+// step that holds an end of one in chords (and holds a near-step at its end
+// widths beyond its ends, see walkWidth).
 bool bendsSharply(int32_t type, double L, double w0, double dw);
 
 // The point at widening w (along the base normal) plus the parallel offset h

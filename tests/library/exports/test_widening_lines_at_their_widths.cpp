@@ -31,6 +31,7 @@
 #include "store/store_fixture.h"
 #include "support/chords.h"
 #include "support/file_bytes.h"
+#include "support/listing.h"
 
 namespace widening_construction {
 
@@ -280,26 +281,32 @@ class WideningLinesAtTheirWidths : public qxtest::StoreTest {
         if (std::hypot(line[i + 1].x - line[i].x, line[i + 1].y - line[i].y) > 1e-12) chords.push_back(line[i]);
       chords.push_back(line.back());
       Polyline m;
-      const auto normal = [&](std::size_t i) {
-        const double dx = chords[i + 1].x - chords[i].x, dy = chords[i + 1].y - chords[i].y, d = std::hypot(dx, dy);
-        return WidthPoint{-dy / d, dx / d};
-      };
       for (std::size_t i = 0; i < chords.size(); ++i) {
         if (i == 0 || i + 1 == chords.size()) {
-          const WidthPoint n = normal(i == 0 ? 0 : i - 1);
+          const WidthPoint n = i == 0 ? chordNormal(chords[0], chords[1]) : chordNormal(chords[i - 1], chords[i]);
           m.push_back({chords[i].x + h * n.x, chords[i].y + h * n.y});
           continue;
         }
-        const WidthPoint a = normal(i - 1), b = normal(i);
-        const double c = a.x * b.x + a.y * b.y;
-        // The meeting point of the two moved chords (at a turn of nearly
-        // half a circle, the farthest a corner reaches).
-        const double k = h / std::max(1.0 + c, 1e-6);
-        m.push_back({chords[i].x + k * (a.x + b.x), chords[i].y + k * (a.y + b.y)});
+        m.push_back(movedCorner(chords[i - 1], chords[i], chords[i + 1], h));
       }
       out.push_back(m);
     }
     return out;
+  }
+
+  // The unit normal of the chord from `from` to `to`, to its left.
+  static WidthPoint chordNormal(const WidthPoint& from, const WidthPoint& to) {
+    const double dx = to.x - from.x, dy = to.y - from.y, d = std::hypot(dx, dy);
+    return {-dy / d, dx / d};
+  }
+  // Where the chords from `before` to `at` and from `at` to `after`, moved
+  // by h along their normals, meet (at a turn of nearly half a circle, the
+  // farthest a corner reaches).
+  static WidthPoint movedCorner(const WidthPoint& before, const WidthPoint& at, const WidthPoint& after, double h) {
+    const WidthPoint a = chordNormal(before, at), b = chordNormal(at, after);
+    const double c = a.x * b.x + a.y * b.y;
+    const double k = h / std::max(1.0 + c, 1e-6);
+    return {at.x + k * (a.x + b.x), at.y + k * (a.y + b.y)};
   }
 
   static double distanceTo(const WidthPoint& p, const std::vector<Polyline>& lines) {
@@ -471,7 +478,27 @@ class WideningLinesAtTheirWidths : public qxtest::StoreTest {
         ASSERT_EQ(CALCCOORDINATE(), 0);
         SCOPED_TRACE("calculated");
         checkLines(c.cards, 1e-3);
+        if (jointsClosed_) expectJointsClosed(c.cards);
       }
+    }
+  }
+
+  // No joint listed as not repaired and no element as not refitted, and
+  // every joint of each line laid off a line closed (where no width jumps).
+  static void expectJointsClosed(const std::vector<std::string>& cards) {
+    for (const std::string& listed : qxtest::listingLines()) {
+      EXPECT_EQ(listed.find("接合部の修正失敗"), std::string::npos) << listed;
+      EXPECT_EQ(listed.find("elmt5w"), std::string::npos) << listed;
+    }
+    const qx::KernelTables& k = qx::areas().kernel;
+    for (const Widening& w : wideningsOf(cards)) {
+      if (w.offBase.empty()) continue;
+      const int32_t x = lineIndex(w.name);
+      for (int32_t j = 1; j < k.lines.elementCount(x); ++j)
+        EXPECT_LE(std::hypot(k.elements.startX(j + 1, x) - k.elements.endX(j, x),
+                             k.elements.startY(j + 1, x) - k.elements.endY(j, x)),
+                  1e-5)
+            << w.name << " joint " << j;
     }
   }
 
@@ -479,6 +506,7 @@ class WideningLinesAtTheirWidths : public qxtest::StoreTest {
   double pointStep_ = 1.0;
   bool constructionOnLine_ = true;
   bool alongElements_ = false;
+  bool jointsClosed_ = false;
 };
 
 // A head and a straight of 20 m.
@@ -919,6 +947,171 @@ TEST_F(WideningLinesAtTheirWidths, SteepLawsFollowTheirLaws) {
   };
   pointStep_ = 0.01;
   constructionOnLine_ = false;
+  checkInBothPrograms(cases);
+}
+
+// Lines laid off the corners of a widening line, where no width jumps: W0
+// (generated road 28 of the bridge-length roads) falls from 7.6 to 3.6
+// over 2.7 m between two sections of layer 1 (a linear filling, changing
+// its width by more than its length), so that it turns by -58 degrees
+// where it leaves the clothoid and by 66 degrees where the next section
+// starts. The lines laid off it at -1.04 and -3.04 (outside the second
+// corner) and at 1.74 (outside the first) meet at the corners, where the
+// two elements beside each, carried on beyond their ends along their own
+// laws, cross: continuous there, no joint listed as not repaired, and every
+// point on the construction, W0's points moved along its own normal (see
+// moved), on either side of each corner and at it. Before, the element
+// carried on beyond its end turned with the corner (its law held at its
+// end width there), the middle of the gap had no foot on it, and the
+// joint was left open and listed ("接合部の修正失敗 ... 6 - 7", gaps of
+// 1.14 m, 3.32 m and 1.70 m), in either program and in the alignment
+// data file written from the bridge-length program, read back.
+TEST_F(WideningLinesAtTheirWidths, LinesLaidOffTheCornersOfAWideningLineMeetThere) {
+  const std::string fixture = std::string(QX_TEST_DATA) + "/lines_off_a_widening_line_corner.qxa";
+  std::vector<std::string> cards, alignment, corner;
+  {
+    std::string text = qxtest::fileBytes(fixture), card;
+    for (char c : text) {
+      if (c == '\n') {
+        cards.push_back(card);
+        card.clear();
+      } else if (c != '\r') {
+        card += c;
+      }
+    }
+  }
+  // The alignment program reads the file without its bridge block.
+  std::string line;
+  for (const std::string& c : cards) {
+    if (c.rfind("BRIG", 0) != 0 && c.rfind("$CRO", 0) != 0) alignment.push_back(c);
+    if (c.rfind("LIND ", 0) == 0) line = name5(c, 6);
+    if (c.rfind("LIND", 0) == 0 && (line == "W0   " || line.rfind("X", 0) == 0)) corner.push_back(c);
+  }
+  const std::vector<Widening> widenings = wideningsOf(corner);
+  ASSERT_EQ(widenings.size(), 4u);
+  std::vector<WidthPoint> knots;
+  std::vector<Polyline> steps;
+  // The alignment program, the bridge-length program, and the alignment
+  // program reading the alignment data file the bridge-length program wrote.
+  enum class Read { kAlignment, kBridgeLength, kWritten };
+  for (const Read how : {Read::kAlignment, Read::kBridgeLength, Read::kWritten}) {
+    const bool bridgeLength = how == Read::kBridgeLength;
+    SCOPED_TRACE(bridgeLength ? "bridge length" : how == Read::kWritten ? "written" : "alignment");
+    const std::string written = (dir_ / "written.qxa").string();
+    ASSERT_NO_FATAL_FAILURE(restart(bridgeLength));
+    if (how == Read::kWritten) {
+      ASSERT_EQ(READFILE(written.c_str()), 0);
+    } else if (bridgeLength) {
+      // 計算開始 on block 1 as the program does it, then the block again.
+      ASSERT_EQ(READFILE(fixture.c_str()), 0);
+      ASSERT_EQ(USEBRIG("    1"), 0);
+      PeluxRecord record;
+      ASSERT_EQ(GETPELUXTP(&record), 0);
+      ASSERT_EQ(PUTPELUXTP(&record), 0);
+      int32_t rows = 0, mode = 0;
+      GETWRITEFILELSTROWS(&rows);
+      ASSERT_EQ(PUTWRITEFILELSTROWS(&rows), 0);
+      ASSERT_EQ(CALCLINECATEGORY(&mode), 0);
+      ASSERT_GE(CALCCOORDINATE(), 0);
+      ASSERT_EQ(USEBRIG("    1"), 0);
+    } else {
+      ASSERT_EQ(read(alignment), 0);
+    }
+    ASSERT_EQ(CALCCOORDINATE(), 0);
+    if (bridgeLength) ASSERT_EQ(WRITEFILEQXA(written.c_str()), 0);
+    expectJointsClosed(corner);
+    // (The construction keeps the moved sides of each chord on the inner
+    // side of a corner beyond where they meet; the line stops there.)
+    constructionOnLine_ = false;
+    checkLines(corner, 1e-3);
+
+    // W0's corners: its joints where it turns by more than half a radian.
+    const qx::KernelTables& k = qx::areas().kernel;
+    const int32_t w0 = lineIndex("W0   ");
+    std::vector<int32_t> corners;
+    for (int32_t j = 1; j < k.lines.elementCount(w0); ++j)
+      if (std::abs(std::remainder(k.elements.startAngle(j + 1, w0) - k.elements.endAngle(j, w0), 2 * std::numbers::pi)) >
+          0.5)
+        corners.push_back(j);
+    ASSERT_EQ(corners, (std::vector<int32_t>{5, 6}));
+    const std::vector<Polyline> base = construct(widenings.front(), knots, steps);
+    // The points through the plan plot file's frame, as the window asks for them.
+    int32_t sign = 0, switches = 0x20;
+    double x0 = 0, y0 = 0, angle = 0, xmin = 0, ymin = 0, xmax = 0, ymax = 0, twip = 0.17639;
+    ASSERT_EQ(WRITEFILELIP((dir_ / "corner.lip").string().c_str(), &sign, &x0, &y0, &angle, &xmin, &ymin, &xmax,
+                           &ymax, &twip, &switches),
+              0);
+    for (const Widening& w : widenings) {
+      if (w.offBase.empty()) continue;
+      SCOPED_TRACE(w.name);
+      const int32_t x = lineIndex(w.name);
+      ASSERT_EQ(k.lines.elementCount(x), k.lines.elementCount(w0));
+      const std::vector<Polyline> construction = moved(base, w.offset);
+      for (const int32_t j : corners) {
+        SCOPED_TRACE("corner " + std::to_string(j));
+        // The joint where the sides moved off the corner of the
+        // construction meet (its chords of 5 cm on either side).
+        const WidthPoint at{k.elements.endX(j, w0), k.elements.endY(j, w0)};
+        ASSERT_EQ(base.size(), 1u);
+        const Polyline& b = base.front();
+        std::size_t i = 0;
+        for (std::size_t n = 1; n + 1 < b.size(); ++n)
+          if (std::hypot(b[n].x - at.x, b[n].y - at.y) < std::hypot(b[i].x - at.x, b[i].y - at.y)) i = n;
+        ASSERT_LE(std::hypot(b[i].x - at.x, b[i].y - at.y), 1e-6);
+        std::size_t before = i - 1, after = i + 1;
+        while (std::hypot(b[before].x - b[i].x, b[before].y - b[i].y) < 1e-9) --before;
+        while (std::hypot(b[after].x - b[i].x, b[after].y - b[i].y) < 1e-9) ++after;
+        const WidthPoint tip = movedCorner(b[before], b[i], b[after], w.offset);
+        EXPECT_LE(std::hypot(k.elements.endX(j, x) - tip.x, k.elements.endY(j, x) - tip.y), 1e-3);
+        const double joint = baseLengthTo(x, j);
+        for (const double from : {-0.25, -0.05, 0.0, 0.05, 0.25}) {
+          double length = joint + from, px = 0, py = 0, heading = 0;
+          ASSERT_EQ(POINTLLIP(w.name.c_str(), &length, &px, &py, &heading), 0);
+          const WidthPoint p{x0 + px * std::cos(angle) - sign * py * std::sin(angle),
+                             y0 + px * std::sin(angle) + sign * py * std::cos(angle)};
+          EXPECT_LE(distanceTo(p, construction), 1e-3) << "at " << from << " m from the joint";
+        }
+      }
+    }
+  }
+}
+
+// The same corners over every kind of base element: a filling of layer 1
+// between sections at 2 and 5 that changes its width by more than its
+// length (2.7 m, or 2 m at a slope of 1.5), over a straight, inside an arc
+// of R 300 and inside a clothoid to it, layer 2 at 0.5 over the whole; lines at 1 off it
+// on either side. Each line meets at both corners, none listed, in either
+// program. Before, the line outside each corner was left open and listed
+// (gaps of 0.81 to 0.95 m), and on the arc an element not refitted.
+TEST_F(WideningLinesAtTheirWidths, LinesLaidOffTheCornersOfASteepChangeMeetThere) {
+  const std::vector<std::string>& head = kStraights;  // its first three cards
+  const std::string& straight = kStraights[3];
+  // (Flat enough that the construction's corners, where the moved tangents
+  // cross, lie within 0.4 mm of where the moved curves do.)
+  const std::string arc = "LINI1                                   300.                          40.";
+  const std::string clothoid = "LINI1                                             300.      77.46     20.";
+  // W's two sections of layer 1 after the straight, over `curve`, and
+  // layer 2 at 0.5; X and Y at 1 off W.
+  const auto set = [&](const char* what, const std::string& curve, const char* from, const char* to) {
+    return DataSet{what,
+                   {head[0], head[1], head[2], straight, curve, "LIND W", from, to,
+                    "LIND1BA    1  2.5        .5        0.        0.            1    2", "LIND X",
+                    "LIND2W     0       00.        -1.", "LIND Y", "LIND2W     0       00.        1.", "END"}};
+  };
+  const std::vector<DataSet> cases = {
+      set("a fall of 3 m over 2.7 m on a straight", straight,
+          "LIND1BA    1  15.        5.        0.        10.           1    1",
+          "LIND1BA    1  22.        2.        12.7      0.            1    1"),
+      set("a rise of 3 m over 2.7 m inside an arc", arc, "LIND1BA    1  22.        2.        0.        25.           1    1",
+          "LIND1BA    2  25.        5.        17.7      0.            1    1"),
+      set("a rise of 3 m over 2 m inside an arc", arc, "LIND1BA    1  22.        2.        0.        25.           1    1",
+          "LIND1BA    2  25.        5.        17.       0.            1    1"),
+      set("a rise of 3 m over 2.7 m inside a clothoid", clothoid,
+          "LIND1BA    1  22.        2.        0.        12.           1    1",
+          "LIND1BA    2  25.        5.        10.7      0.            1    1"),
+  };
+  constructionOnLine_ = false;  // beyond the inner sides' meetings, see above
+  jointsClosed_ = true;
   checkInBothPrograms(cases);
 }
 
