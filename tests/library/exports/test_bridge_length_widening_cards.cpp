@@ -1717,6 +1717,11 @@ TEST_F(BridgeLengthWideningCards, RoadsBesideNearStepsAreWrittenAsTheyWereOrRefu
 //   on (the chords' shortfall over the arc), which turned W1's joint by
 //   0.45 mrad and moved W3, W4, W7 and X1, laid off it 3 to 10 m away, by
 //   1.4 to 4.6 mm.
+// - road 1258 (drawn without the lines of two layers): X2 lies 4.69 m off
+//   W1's reverse quartic near-step of 2.5 m over 7 mm, and sweeps round its
+//   start. Its point at 1.99 m lay at either end of a chord of 3.8 mm of
+//   that sweep, taken for a jump, as the share of the chord it fell at lay
+//   on either side of its middle (0.51 and 0.47).
 // - road 2179, which read back 8.3 mm off before the merges, reads back on
 //   this main too.
 TEST_F(BridgeLengthWideningCards, RoadsBesideNearStepsAcrossJointsReadBackOnThem) {
@@ -1725,9 +1730,9 @@ TEST_F(BridgeLengthWideningCards, RoadsBesideNearStepsAcrossJointsReadBackOnThem
   if (HasFailure()) return;
   {
     const RoadsWithoutLayers asKept;
-    writeRoads({1498}, true, taken, written);
+    writeRoads({1258, 1498}, true, taken, written);
   }
-  EXPECT_EQ(written, 3);
+  EXPECT_EQ(written, 4);
 }
 
 // Generated roads with lines laid off near-steps and corners of widening
