@@ -1721,18 +1721,21 @@ TEST_F(BridgeLengthWideningCards, RoadsBesideNearStepsAreWrittenAsTheyWereOrRefu
 //   W1's reverse quartic near-step of 2.5 m over 7 mm, and sweeps round its
 //   start. Its point at 1.99 m lay at either end of a chord of 3.8 mm of
 //   that sweep, taken for a jump, as the share of the chord it fell at lay
-//   on either side of its middle (0.51 and 0.47).
+//   on either side of its middle (0.51 and 0.47). Road 1333, without lines
+//   laid off widening lines, the same: its W4 1.6 mm off at 1.07 m.
 // - road 2179, which read back 8.3 mm off before the merges, reads back on
 //   this main too.
 TEST_F(BridgeLengthWideningCards, RoadsBesideNearStepsAcrossJointsReadBackOnThem) {
   int taken = 0, written = 0;
+  writeRoads({1333}, false, taken, written);
+  if (HasFailure()) return;
   writeRoads({1498, 2179}, true, taken, written);
   if (HasFailure()) return;
   {
     const RoadsWithoutLayers asKept;
     writeRoads({1258, 1498}, true, taken, written);
   }
-  EXPECT_EQ(written, 4);
+  EXPECT_EQ(written, 5);
 }
 
 // Generated roads with lines laid off near-steps and corners of widening
