@@ -432,6 +432,22 @@ struct BendPoint {
 // A chord over a sweep round a turn is longer than its straight and keeps
 // the point the parameter's share gives.
 constexpr double kJumpMeasuredStraight = 1e-8;
+// A chord so measured is a jump only where the curve does not run along it:
+// the point at the middle of its frame parameter lies at one of its ends,
+// at least this share of the chord from its middle. A chord of millimetres
+// over a sweep round a turn at a line's distance (a line laid off the start
+// of a reverse quartic near-step) is measured as its straight too, to a
+// fraction of a nanometre, and its middle lies on it: the point keeps the
+// parameter's share there, where otherwise it went to whichever end its
+// share lay nearer (generated road 1258: 3.7 mm apart, the share 0.51 in
+// one program and 0.47 in the other).
+constexpr double kJumpMiddleShare = 0.25;
+bool jumpsAcross(const WalkPoint& a, const WalkPoint& b, double straight, double d, const TransitionCurve& curve,
+                 const WideningSections& w, int32_t count, double h) {
+  const WalkPoint middle = walkTo(&a, (a.p + b.p) / 2.0, d, curve, w, count, h);
+  return std::hypot(middle.offsetX - (a.offsetX + b.offsetX) / 2.0, middle.offsetY - (a.offsetY + b.offsetY) / 2.0) >
+         kJumpMiddleShare * straight;
+}
 BendPoint alongBend(const WalkPoint& from, const WalkPoint& to, double rest, double d, const TransitionCurve& curve,
                     const WideningSections& w, int32_t count, double h) {
   WalkPoint start = from, end = to;
@@ -458,7 +474,8 @@ BendPoint alongBend(const WalkPoint& from, const WalkPoint& to, double rest, dou
     BendPoint found;
     found.p = a.p + (b.p - a.p) * t;
     const double straight = std::hypot(b.offsetX - a.offsetX, b.offsetY - a.offsetY);
-    if (holdsEnd && h != 0.0 && lb - la - straight <= kJumpMeasuredStraight) {
+    if (holdsEnd && h != 0.0 && lb - la - straight <= kJumpMeasuredStraight &&
+        jumpsAcross(a, b, straight, d, curve, w, count, h)) {
       const WalkPoint& side = t < 0.5 ? a : b;
       found.atJump = true;
       found.p = side.p;

@@ -338,8 +338,16 @@ void buildNumerical(ElementTable& et, int32_t n, int32_t L, int32_t family) {
   const bool steep = steepLaw(et, n, L, shortfall > 0.0 ? std::min(kBentLaw, kShortfallBend / shortfall) : kBentLaw);
   const double before = backward ? et.widening4(n, L) : et.widening3(n, L);
   const double after = backward ? et.widening3(n, L) : et.widening4(n, L);
+  // A section that ends with the element to the last bits of the lengths
+  // its end is counted by (a section over two base elements, its end in the
+  // first 3e-14 m before or after that element's end, as the sums of the
+  // lengths before it round) ends with the element, where the walk ends:
+  // from the start it ran past the frame's end by the chords' shortfall
+  // (15 micrometres over an arc of 226 m on R 80), the law laid there
+  // turned the joint of the near-step by 0.45 mrad, and a line laid off it
+  // 3 to 10 m away moved by millimetres (generated road 1498).
   double a = p0 + before;
-  double b = steep && after > 0.0 ? p0 + baseLength - after : p1 - after;
+  double b = steep && after > kSameEnd ? p0 + baseLength - after : p1 - after;
   // A piece no longer than the chords' shortfall over its element (one of
   // micrometres beside a joint, which a change point a hair past the joint
   // leaves) would end before it starts, its start counted from one end of

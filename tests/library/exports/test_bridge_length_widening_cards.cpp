@@ -1698,10 +1698,44 @@ TEST_F(BridgeLengthWideningCards, RoadsBesideNearStepsAreWrittenAsTheyWereOrRefu
   int taken = 0, written = 0;
   writeRoads({376, 1267}, false, taken, written);
   if (HasFailure()) return;
-  // Road 1724 is left out: its lines laid off the widening lines now keep one
-  // width per section, and the road so drawn reads back 3 to 12 mm off.
-  writeRoads({500, 676, 714, 1115, 1655, 1825, 1857, 1983, 2390}, true, taken, written);
-  EXPECT_EQ(taken, 11);
+  // Road 1724, drawn with one width per section, read back 3 to 12 mm off
+  // where W1's near-step across a joint of CL ended past the arc's walked
+  // end in one program and at it in the other (see
+  // RoadsBesideNearStepsAcrossJointsReadBackOnThem); X2 now keeps a joint
+  // open beside it that a search a hair's breadth off closes, and is refused.
+  writeRoads({500, 676, 714, 1115, 1655, 1724, 1825, 1857, 1983, 2390}, true, taken, written);
+  EXPECT_EQ(taken, 12);
+}
+
+// Generated roads with lines laid off near-steps of widening lines that read
+// back 3.6 to 8.3 mm off:
+// - road 1498: W1's sine near-step of 5 mm over 1.9 cm runs across the
+//   joint of an arc of 226 m on R 80.3 and a clothoid. Its piece on the arc
+//   ends with the arc, the sums of the lengths before it leaving 3e-14 m
+//   after it in one program and before it in the other: the one ended the
+//   piece where the walk of the arc ends, the other 15 micrometres further
+//   on (the chords' shortfall over the arc), which turned W1's joint by
+//   0.45 mrad and moved W3, W4, W7 and X1, laid off it 3 to 10 m away, by
+//   1.4 to 4.6 mm.
+// - road 1258 (drawn without the lines of two layers): X2 lies 4.69 m off
+//   W1's reverse quartic near-step of 2.5 m over 7 mm, and sweeps round its
+//   start. Its point at 1.99 m lay at either end of a chord of 3.8 mm of
+//   that sweep, taken for a jump, as the share of the chord it fell at lay
+//   on either side of its middle (0.51 and 0.47). Road 1333, without lines
+//   laid off widening lines, the same: its W4 1.6 mm off at 1.07 m.
+// - road 2179, which read back 8.3 mm off before the merges, reads back on
+//   this main too.
+TEST_F(BridgeLengthWideningCards, RoadsBesideNearStepsAcrossJointsReadBackOnThem) {
+  int taken = 0, written = 0;
+  writeRoads({1333}, false, taken, written);
+  if (HasFailure()) return;
+  writeRoads({1498, 2179}, true, taken, written);
+  if (HasFailure()) return;
+  {
+    const RoadsWithoutLayers asKept;
+    writeRoads({1258, 1498}, true, taken, written);
+  }
+  EXPECT_EQ(written, 5);
 }
 
 // Generated roads with lines laid off near-steps and corners of widening

@@ -1115,4 +1115,51 @@ TEST_F(WideningLinesAtTheirWidths, LinesLaidOffTheCornersOfASteepChangeMeetThere
   checkInBothPrograms(cases);
 }
 
+// A line laid off a near-step sweeps round its turns at its distance: its
+// points at lengths a millimetre apart lie a millimetre apart along the
+// sweep, in both programs. W steps from -4.051 to -1.505 by a quartic over
+// 7 mm of a straight (a reverse quartic, steepest at its start, where W
+// turns by a right angle); X lies 4.69 m off W, on the side that sweeps
+// round the start (where W bends back tighter than that, X runs back in
+// a cusp, and its points there lie closer). Before, a point whose length fell within one of the
+// chords of millimetres into which the walk over the section's start
+// divides that sweep was put at the chord's nearer end, as at a jump of
+// the line: points a millimetre apart lay on one spot and then 4.6 mm
+// apart, here at 10.007 m (and a line read back from the alignment data
+// file was 3.7 mm off at one length, generated road 1258).
+TEST_F(WideningLinesAtTheirWidths, PointsSweptRoundANearStepLieTheirLengthsApart) {
+  const std::vector<std::string>& head = kStraights;  // its first three cards
+  constexpr double kApart = 1e-3;
+  for (bool bridgeLength : {false, true}) {
+    SCOPED_TRACE(bridgeLength ? "bridge length" : "alignment");
+    ASSERT_NO_FATAL_FAILURE(restart(bridgeLength));
+    ASSERT_EQ(read({head[0], head[1], head[2], kStraights[3], "LIND W",
+                    "LIND1BA    1  1-4.051    -4.051    0.        10.",
+                    "LIND1BA    1  1-4.051    -1.505    10.       9.993         4",
+                    "LIND1BA    1  1-1.505    -1.505    10.007    0.", "LIND X", "LIND2W     0       00.        4.69",
+                    "END"}),
+              0);
+    const int32_t x = lineIndex("X");
+    const qx::KernelTables& k = qx::areas().kernel;
+    double length = 0.0;
+    for (int32_t e = 1; e <= k.lines.elementCount(x); ++e) length += k.elements.length(e, x);
+    // The sweep of 4.69 m round a right angle lies within the line's first 20 m.
+    ASSERT_GT(length, 20.0);
+    std::pair<double, double> last{0.0, 0.0};
+    double farthest = 0.0, at = 0.0;
+    for (int i = 0; i <= 20000; ++i) {
+      int32_t element = 0, flag = 0;
+      double px = 0, py = 0, direction = 0;
+      qx::LENXY(x, element, i * kApart, px, py, direction, flag);
+      ASSERT_EQ(flag, 0);
+      if (i > 0) {
+        const double apart = std::hypot(px - last.first, py - last.second);
+        if (apart > farthest) farthest = apart, at = i * kApart;
+      }
+      last = {px, py};
+    }
+    EXPECT_LE(farthest, kApart + 1e-5) << "at " << at << " m";
+  }
+}
+
 }  // namespace widening_construction
