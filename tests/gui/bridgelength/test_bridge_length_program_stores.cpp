@@ -275,6 +275,7 @@ std::function<void(Session&)> LineAdded(const char* menu) {
     if (!wizard) return;
     AddToTheWizardList(wizard, {QStringLiteral("CL")});
     qxtest::clickOn(wizard->cmdFinish);
+
   };
 }
 
@@ -482,6 +483,7 @@ const std::vector<Case>& Cases() {
       {"出力範囲選択 (BLOCK ONE)", BridgeLists("mnuUtidasi"), Outcome::Kept},
       // No cross can be set in this program: nothing to choose, nothing stored.
       {"骨組み認識 (基本ブロック)", LineAdded("mnuSkeleton"), Outcome::Refused, QStringList{}},
+      {"出力範囲選択 (基本ブロック)", LineAdded("mnuUtidasi"), Outcome::Kept},
       {"箱桁クロス折れ設定 (基本ブロック)", BoxGirderFolds, Outcome::Refused, QStringList{}},
       {"ﾊﾝﾁ高 (基本ブロック)", HaunchHeights, Outcome::Refused,
        QStringList{QStringLiteral("ﾗｲﾝ出力範囲を先に設定してください。")}},
