@@ -50,6 +50,8 @@
 #include "foundation/gui_state.h"
 #include "foundation/spread_grid.h"
 #include "gui_test_support.h"
+#include "heights/frm_fhkijun.h"
+#include "heights/frm_new_cross.h"
 #include "heights/frm_odangroup.h"
 #include "heights/frm_section.h"
 #include "leveling/frm_narasicon.h"
@@ -210,6 +212,45 @@ void NewHeightsGroup(Session& s) {
   if (!editor) return;
   qxtest::clickOn(editor->cmdNext);
   qxtest::clickOn(editor->cmdNext);
+}
+
+// 高さ as a user completes it: a new group of two lanes over L1, CL and L2,
+// CL its vertical reference with a profile of two rows typed in the
+// reference editor (縦断基準設定 › 縦断の設定, 確定, 確定), 次へ, 完了 and
+// its question answered OK, then the list's 確定.
+void HeightsGroupWithItsReference(Session& s) {
+  auto* list = qobject_cast<frm_odangroup*>(s.openFromMenu(QStringLiteral("mnu_height"), QStringLiteral("frm_odangroup")));
+  if (!list) return;
+  qxtest::clickOn(list->Command2[4]);
+  auto* lanes = qxtest::shownForm<frmNewCross>();
+  if (!lanes) return;
+  qxtest::clickOn(lanes->Command1[1]);
+  frmSection* editor = frmSection::instance();
+  if (!editor) return;
+  const QStringList lines{"L1", "CL", "L2"};
+  for (int j = 1; j <= lines.size(); ++j) qxtest::typeLine(editor, j, lines[j - 1]);
+  qxtest::clickOn(editor->cmdNext);
+  qxtest::pickPosition(editor, 2);
+  qxtest::clickOn(editor->cmdjyudansettei);
+  auto* choice = qxtest::shownForm<FRM_FHKIJUN>();
+  if (!choice) return;
+  qxtest::clickOn(choice->Option1[1]);
+  qxtest::clickOn(choice->Command2);
+  auto* reference = qxtest::shownForm<frmJyudan>();
+  if (!reference) return;
+  reference->grid->vaSpread1->pasteText(1, 1, QStringLiteral("0\t\t0\t40\t0"));
+  reference->grid->vaSpread1->pasteText(1, 2, QStringLiteral("5\t\t0\t41\t0"));
+  qxtest::clickOn(reference->Command2[1]);
+  Session::settle();
+  qxtest::clickOn(choice->Command1[1]);
+  Session::settle();
+  qxtest::clickOn(editor->cmdNext);
+  s.boxes.answers = {MsgAnswer::Ok};
+  qxtest::clickOn(editor->cmdNext);
+  Session::settle();
+  // The question of 完了 is no answer of the store.
+  s.boxes.clear();
+  qxtest::clickOn(list->Command1[0]);
 }
 
 // ﾊﾟﾀｰﾝによる設定: a template of one line parallel to a base line, chosen,
@@ -478,6 +519,7 @@ const std::vector<Case>& Cases() {
       // No profile can be set in this program: the group has no reference.
       {"高さ ｸﾞﾙｰﾌﾟ追加", NewHeightsGroup, Outcome::Refused,
        QStringList{QStringLiteral("ライン \"CL\" からライン \"R1\" の車道区間に縦断基準がありません。")}},
+      {"高さ ｸﾞﾙｰﾌﾟ追加 縦断基準 CL 完了 確定", HeightsGroupWithItsReference, Outcome::Refused},
       {"ﾊﾟﾀｰﾝによる設定 P1", PatternLine, Outcome::Refused,
        QStringList{kRefused, QStringLiteral("パターンデータ設定に失敗しました。")}},
       {"出力範囲選択 (BLOCK ONE)", BridgeLists("mnuUtidasi"), Outcome::Kept},
