@@ -594,6 +594,33 @@ class TestBridgeLengthProgramStores : public QObject {
     QVERIFY2(back == after, qPrintable(QStringLiteral("進 ") + qxtest::firstDifference(after, back)));
   }
 
+  // The heights refused: the list stays with the group entered, and its
+  // 取消 asks before the entries are given up. Before, the refused store
+  // marked the working set as stored, and 取消 dropped the group unasked.
+  void refusedHeightsStayEntered() {
+    BridgeLengthProgram program;
+    Session s(true);
+    const QByteArray before = s.save();
+    HeightsGroupWithItsReference(s);
+    QCOMPARE(s.boxes.texts(), QStringList{kRefused});
+    auto* list = Session::shown<frm_odangroup>();
+    QVERIFY(list);
+    s.boxes.clear();
+    s.boxes.answers = {MsgAnswer::Cancel};
+    qxtest::clickOn(list->Command1[1]);
+    QCOMPARE(s.boxes.texts().size(), 1);
+    QVERIFY2(s.boxes.texts().front().startsWith(QStringLiteral("高さのデータが入力されましたが")),
+             qPrintable(s.boxes.texts().front()));
+    QVERIFY(list->isVisible());
+    s.boxes.answers = {MsgAnswer::Ok};
+    qxtest::clickOn(list->Command1[1]);
+    Session::settle();
+    QVERIFY(!Session::shown<frm_odangroup>());
+    const QByteArray after = s.save();
+    QVERIFY2(after == before, qPrintable(qxtest::firstDifference(before, after)));
+    QVERIFY(!s.undoOn());
+  }
+
   // The section view's settings refused after a kept change: 戻 takes back
   // that change and no more, 進 brings it again, byte for byte.
   void aRefusedSectionViewChangeTakesNoStep() {
