@@ -146,6 +146,10 @@ struct GuiState {
   // text); a repeat is not shown. Held only while one lives.
   bool libraryBoxesOnce = false;
   QStringList libraryBoxesShownOnce;
+  // The library's boxes given so far (ShowLibraryMessage, a repeat left
+  // unshown counted too): a form that sees it grow during a call knows that
+  // the library has said why the call failed.
+  int64_t libraryBoxesGiven = 0;
 };
 
 GuiState& guiState();

@@ -39,6 +39,7 @@ QString loaderText() {
 }  // namespace
 
 void ShowLibraryMessage(const char* title, const char* text, int icon) {
+  ++guiState().libraryBoxesGiven;
   MsgIcon shown = MsgIcon::None;
   switch (icon) {
     case 1: shown = MsgIcon::Information; break;

@@ -466,8 +466,14 @@ void frm_odangroup::Command1_Click(int index) {
     ShowMessage(title, QStringLiteral("横断ﾃﾞｰﾀｸﾞﾙｰﾌﾟ拡張名更新に失敗しました。"), MsgIcon::Critical);
     return;
   }
+  const int64_t libraryBoxes = guiState().libraryBoxesGiven;
   if (qx().PUTALLVGCG() != 0) {
-    ShowMessage(title, QStringLiteral("dll内ｺﾓﾝ領域更新に失敗しました。"), MsgIcon::Critical);
+    // Where the library has said why the store was refused (data this
+    // program does not keep, a conflict of the store's order, a write that
+    // failed), a second box would say nothing more; else the window says in
+    // plain words that nothing was stored.
+    if (guiState().libraryBoxesGiven == libraryBoxes)
+      ShowMessage(windowTitle(), QStringLiteral("高さのデータを保存できませんでした。"), MsgIcon::Critical);
     return;
   }
   MDIForm1* main = MDIForm1::instance();

@@ -495,11 +495,14 @@ int32_t PUTALLVGCG() {
     appendCardReferences(card, lastTag, change.references);
     lastTag = std::string_view(card).substr(0, 5);
   }
-  change.writeItem = [&cards, &h] {
-    h.changeFlag = 0;
+  change.writeItem = [&cards] {
     for (const std::string& card : cards) dwritecard(card);
   };
-  return dchange(change);
+  // The working set is stored only once the change is: a refused change
+  // (data this program does not keep, an order conflict) leaves it entered.
+  const int32_t result = dchange(change);
+  if (result == 0) h.changeFlag = 0;
+  return result;
 }
 
 int32_t LOCKVGCG() {

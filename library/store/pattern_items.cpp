@@ -133,6 +133,14 @@ bool instanceAcceptable(const PatternInstance& instance) {
   }
   if (!patternCountsFit(int32_t(instance.parameters.size()), int32_t(std::min<std::size_t>(instance.lines.size(), INT32_MAX))))
     return false;
+  // Cards of the other program (in the bridge-length program a girder line
+  // or a cross) are refused as such, before they are judged as cards.
+  std::string cards;
+  for (const std::string& line : instance.lines) {
+    cards.append(line, 0, std::min(line.size(), std::size_t(kCardColumns)));
+    cards.resize((cards.size() + kCardColumns - 1) / kCardColumns * kCardColumns, ' ');
+  }
+  if (refusesCardsOfTheOtherProgram(cards)) return false;
   for (const std::string& line : instance.lines) {
     if (!cardAcceptable(line)) {
       warningBox(kBadCards);

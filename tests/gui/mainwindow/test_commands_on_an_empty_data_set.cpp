@@ -4,11 +4,13 @@
 // data set after a first line. Each
 // command of the ﾃﾞｰﾀ and ｵﾌﾟｼｮﾝ menus (and the file menu's lists, prints
 // and exports) answers it the same way in each, with the same boxes and the
-// same windows, and no box is titled with the name of a routine.
+// same windows, and no box is titled with the name of a routine; in the
+// alignment program and in the bridge-length program alike.
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTest>
 #include <QTimer>
 
@@ -93,7 +95,18 @@ class TestCommandsOnAnEmptyDataSet : public QObject {
   Q_OBJECT
 
  private slots:
+  void oneStateOneAnswer_data() {
+    QTest::addColumn<bool>("bridgeLength");
+    QTest::addColumn<QString>("file");
+    QTest::newRow("線形計算") << false << QStringLiteral("one_line.qxa");
+    QTest::newRow("橋長決定") << true << QStringLiteral("bridge_length_input.qxa");
+  }
   void oneStateOneAnswer() {
+    QFETCH(bool, bridgeLength);
+    QFETCH(QString, file);
+    // The program of the row, for as long as it runs.
+    if (bridgeLength) qputenv("QUIMBLEX_PROGRAM_MODE", "2");
+    const auto program = qScopeGuard([] { qunsetenv("QUIMBLEX_PROGRAM_MODE"); });
     // The empty data set as a file, saved by a program started without one.
     QString emptyFile;
     std::map<QString, std::map<std::string, QStringList>> answers;
@@ -106,27 +119,27 @@ class TestCommandsOnAnEmptyDataSet : public QObject {
     // The other ways to the empty data set, each from a file or a start.
     const struct {
       const char* name;
-      const char* file;  // opened at the start, or none
+      bool opensAFile;  // the row's file opened at the start, or none
       std::function<void(qxtest::DefinitionSession&)> reach;
     } ways[] = {
-        {"新規作成", "one_line.qxa", [](qxtest::DefinitionSession& s) { NewDataSet(s); }},
-        {"自動更新 OFF › 新規作成", "one_line.qxa",
+        {"新規作成", true, [](qxtest::DefinitionSession& s) { NewDataSet(s); }},
+        {"自動更新 OFF › 新規作成", true,
          [](qxtest::DefinitionSession& s) {
            s.setRedraw(false);
            NewDataSet(s);
          }},
-        {"開く", "one_line.qxa", [&emptyFile](qxtest::DefinitionSession& s) { s.openFile(emptyFile); }},
-        {"自動更新 OFF › 開く", "one_line.qxa",
+        {"開く", true, [&emptyFile](qxtest::DefinitionSession& s) { s.openFile(emptyFile); }},
+        {"自動更新 OFF › 開く", true,
          [&emptyFile](qxtest::DefinitionSession& s) {
            s.setRedraw(false);
            s.openFile(emptyFile);
          }},
-        {"新規作成 › ｲﾒｰｼﾞﾋﾞｭｰ初期化", "one_line.qxa",
+        {"新規作成 › ｲﾒｰｼﾞﾋﾞｭｰ初期化", true,
          [](qxtest::DefinitionSession& s) {
            NewDataSet(s);
            s.window->menuItem(QStringLiteral("mnuimagedraw"))->trigger();
          }},
-        {"新規作成 › 名前を付けて保存", "one_line.qxa",
+        {"新規作成 › 名前を付けて保存", true,
          [](qxtest::DefinitionSession& s) {
            NewDataSet(s);
            const QString path = s.temp.path() + QStringLiteral("/saved_empty.qxa");
@@ -135,14 +148,14 @@ class TestCommandsOnAnEmptyDataSet : public QObject {
            s.window->menuItem(QStringLiteral("mnuNewSave"))->trigger();
            SetFileDialogHandler(previous);
          }},
-        {"起動 › 独立ﾗｲﾝ › 戻", nullptr,
+        {"起動 › 独立ﾗｲﾝ › 戻", false,
          [](qxtest::DefinitionSession& s) {
            s.typeStraightLine(QStringLiteral("A1"));
            s.undo();
          }},
     };
     for (const auto& way : ways) {
-      qxtest::DefinitionSession s(RegisterAllForms, way.file ? QString::fromLatin1(way.file) : QString());
+      qxtest::DefinitionSession s(RegisterAllForms, way.opensAFile ? file : QString());
       way.reach(s);
       qxtest::DefinitionSession::settle();
       s.boxes.clear();

@@ -124,6 +124,17 @@ int32_t putOutputRange() {
   return PUTLPRT(names.c_str(), titles.c_str(), switches, &count);
 }
 
+// A template's line P1 parallel to CL, 7.5 away, as a girder line.
+int32_t putPattern() {
+  const int32_t change = 0, count = 2, types[2] = {1, 1}, flags[2] = {1, 0}, lineCount = 1;
+  const double values[2] = {0, 0};
+  std::string file = "parallel.ptn";
+  file.resize(61, ' ');
+  std::string card = "GSET P1       3CL                                 7.5";
+  card.resize(80, ' ');
+  return PUTPATTERN(&change, file.c_str(), &count, types, flags, "P1   CL   ", values, &lineCount, card.c_str());
+}
+
 TEST_F(BridgeLengthProgramStores, EveryStoreKeepsOnlyTheCardsTheProgramReads) {
   struct Case {
     const char* what;
@@ -148,6 +159,7 @@ TEST_F(BridgeLengthProgramStores, EveryStoreKeepsOnlyTheCardsTheProgramReads) {
        false},
       {"PUTCMPS, CL and L1 combined", "(@Z@)", [&] { return PUTCMPS("K    ", "CL   L1   ", &composed); }, false},
       {"PUTCSET, a cross by two points", "(@Z@)", putCross, false},
+      {"PUTPATTERN, a girder line by a template", "(@Z@)", putPattern, false},
       {"PUTVGRD, CL's vertical alignment", "(@Z@)", putGrade, false},
       {"PUTBOXL, a box-girder line of the block", "    1", [&] { return PUTBOXL("CL   ", &one); }, false,
        putOutputRange},
