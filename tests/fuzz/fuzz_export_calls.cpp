@@ -7,8 +7,16 @@
 // which a compiler evaluates the arguments is its own choice (clang's is left
 // to right, GCC's mostly right to left), and an input must make the same
 // calls in the fuzzer and in the regression replay of the test build.
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstddef>
+#include <cstdio>
+#include <cstdlib>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -67,6 +75,126 @@ struct StationTables {
   int32_t* rangeEndNumbers;
   double* rangeEndRemainders;
 };
+
+// Where call 111 has a writer write: what a user meets on a full disk, in a
+// folder that is gone, or on a name made on another system. The writers'
+// failures (the old file kept, the box) are the tests' to hold; here they
+// are reached.
+enum class Place {
+  MissingFolder,   // in a folder that does not exist, under a name of Japanese, undecodable or control bytes
+  OntoAFolder,     // the target is a folder
+  ThroughALink,    // the target is a symbolic link to a file
+  InPlace,         // no file can be made beside the target (its name leaves no room for one): written in place
+  SizeLimit,       // the process's file size limit reached part way
+  InPlaceAndLimit  // both of the last two
+};
+constexpr int kPlaces = 6;
+constexpr int kWriters = 11;
+
+// Names in a folder that does not exist: Japanese in UTF-8, the same in CP932
+// bytes (no UTF-8), characters CP932 lacks, control bytes, broken UTF-8.
+constexpr const char* kMissingFolderNames[] = {
+    "\xe7\xb5\x90\xe6\x9e\x9c/\xe4\xb8\x80\xe8\xa6\xa7.txt", "\x8c\x8b\x89\xca/\x88\xea\x97\x97.txt",
+    "\xf0\x9f\x8c\x89/\xe2\x82\xac\xc3\xa9.txt", "no folder/tab\there\x7f.txt",
+    "\xc3/\xe0\x80\xed\xa0\x80\xf4\x90.txt"};
+
+// A file name of 250 bytes: the temporary file beside it (a dot before and
+// seven bytes after) exceeds the 255 bytes a name may have, so the file is
+// written in place. Relative, in the working folder, so that the path stays
+// within the 255 bytes of a path argument.
+constexpr std::size_t kInPlaceNameLength = 250;
+
+void replaceFile(const std::string& file, const std::string& bytes) {
+  ::unlink(file.c_str());
+  if (std::FILE* f = std::fopen(file.c_str(), "wb")) {
+    std::fwrite(bytes.data(), 1, bytes.size(), f);
+    std::fclose(f);
+  }
+}
+
+// One writer on `target` (all six KALDOR files), every other argument fixed.
+void runWriter(const CallContext& context, int writer, const std::string& target) {
+  const char* file = target.c_str();
+  int32_t rows = 0, lists = 0, sign = 0, switches = 0x20, separator = 0, keep = 1, status = 0, bramos = 7;
+  double x0 = 0, y0 = 0, angle = 0, xmin = 0, ymin = 0, xmax = 0, ymax = 0, twip = 0.17639, v[6] = {};
+  const std::string plan = context.dxfTemplates + "/plan_template.dxf";
+  const std::string section = context.dxfTemplates + "/section_template.dxf";
+  const std::string drawing = context.folder + "/section.lip";
+  switch (writer) {
+    case 0: WRITEFILELIST(file, &rows, &lists); break;
+    case 1: WRITEFILELIP(file, &sign, &x0, &y0, &angle, &xmin, &ymin, &xmax, &ymax, &twip, &switches); break;
+    case 2: WRITEFILEDXF(file, plan.c_str(), nullptr); break;
+    case 3: WRITEFILETABLETXT(file, &separator); break;
+    case 4: WRITEFILELINE(file); break;
+    case 5: WRITEFILEBRAMOSBRIDGE(file, &bramos); break;
+    case 6: WRITEFILEQXA(file); break;
+    case 7: WRITEFILEEX(file, &keep); break;
+    case 8: WRITEFILECSVIEWLIP(file, &v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &status); break;
+    case 9: WRITEFILECSVIEWDXF(file, section.c_str(), drawing.c_str(), nullptr); break;
+    default: {
+      std::vector<char> paths(6 * 255, ' ');
+      for (std::size_t k = 0; k < 6; ++k)
+        std::memcpy(paths.data() + 255 * k, target.data(), std::min<std::size_t>(target.size(), 255));
+      WRITEFILEKALDOR(paths.data(), nullptr);
+      break;
+    }
+  }
+}
+
+void writeWhereItCannot(const CallContext& context, Place place, int writer, uint8_t variant, rlim_t limit) {
+  const std::string old = "old\r\n";
+  std::string target;
+  int back = -1;  // the working folder to return to
+  switch (place) {
+    case Place::MissingFolder:
+      target = context.folder + "/" + kMissingFolderNames[variant % std::size(kMissingFolderNames)];
+      break;
+    case Place::OntoAFolder:
+      target = context.folder + "/a folder";
+      ::mkdir(target.c_str(), 0700);
+      break;
+    case Place::ThroughALink:
+      target = context.folder + "/link";
+      replaceFile(context.folder + "/linked", old);
+      ::unlink(target.c_str());
+      if (::symlink("linked", target.c_str()) != 0) return;
+      break;
+    case Place::InPlace:
+    case Place::InPlaceAndLimit:
+      back = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+      if (back < 0 || ::chdir(context.folder.c_str()) != 0) {
+        if (back >= 0) ::close(back);
+        return;
+      }
+      target = std::string(kInPlaceNameLength, 'q');
+      if (variant % 2 == 0) replaceFile(target, old);
+      else ::unlink(target.c_str());
+      break;
+    case Place::SizeLimit:
+      target = context.folder + "/limited";
+      replaceFile(target, old);
+      break;
+  }
+  // Past the limit a write fails with EFBIG instead of ending the process.
+  const bool limited = place == Place::SizeLimit || place == Place::InPlaceAndLimit;
+  rlimit was{};
+  struct sigaction ignore {}, kept {};
+  ignore.sa_handler = SIG_IGN;
+  if (limited && ::getrlimit(RLIMIT_FSIZE, &was) == 0 && ::sigaction(SIGXFSZ, &ignore, &kept) == 0) {
+    rlimit lowered = was;
+    lowered.rlim_cur = was.rlim_cur == RLIM_INFINITY ? limit : std::min(limit, was.rlim_cur);
+    ::setrlimit(RLIMIT_FSIZE, &lowered);
+    runWriter(context, writer, target);
+    ::setrlimit(RLIMIT_FSIZE, &was);
+    ::sigaction(SIGXFSZ, &kept, nullptr);
+  } else if (!limited) {
+    runWriter(context, writer, target);
+  }
+  if (back >= 0) {
+    if (::fchdir(back) != 0) std::abort();
+    ::close(back);
+  }
+}
 
 }  // namespace
 
@@ -1269,6 +1397,15 @@ void oneCall(Bytes& in) {
           break;
         }
       }
+      break;
+    }
+    case 111: {
+      // A writer whose file cannot be written as asked.
+      const Place place = Place(in.byte() % kPlaces);
+      const int writer = in.byte() % kWriters;
+      const uint8_t variant = in.byte();
+      const rlim_t limit = rlim_t(in.byte()) * 64;
+      writeWhereItCannot(in.context(), place, writer, variant, limit);
       break;
     }
     default: {

@@ -133,17 +133,32 @@ bool controlCardBeforeItsUsers(const std::string& saved) {
   return false;
 }
 
+// The names of `count` slots of 5 bytes.
+std::vector<std::string> slots(const char* bytes, int32_t count) {
+  std::vector<std::string> names;
+  for (int32_t k = 0; k < count; ++k) names.emplace_back(bytes + 5 * k, 5);
+  return names;
+}
+
+// The blocks of the data set, the basic block "(@Z@)" first; none when
+// they cannot be listed.
+std::vector<std::string> blockNames() {
+  std::vector<char> names(5 * (kMaxbg + 1));
+  std::vector<BlockRecord> records(kMaxbg + 1);
+  int32_t blocks = 0;
+  if (GETALLBRIG(&blocks, names.data(), records.data()) != 0) return {};
+  return slots(names.data(), std::clamp(blocks + 1, 0, int32_t(kMaxbg) + 1));
+}
+
 // A bridge-length data set with a block: the block chosen, its input stored
 // as read and calculated, as 計算開始 does; then, calculated again, its
 // alignment data file (QUIMBLEX用ﾌｧｲﾙ作成) is written and reads back in the
 // alignment program, or it is refused with a box and the file that stood
 // there is kept.
 void alignmentFileOfTheFirstBlock() {
-  std::vector<char> names(5 * (kMaxbg + 1));
-  std::vector<BlockRecord> records(kMaxbg + 1);
-  int32_t blocks = 0;
-  if (GETALLBRIG(&blocks, names.data(), records.data()) != 0 || blocks < 1) return;
-  const std::string block(names.data() + 5, 5);
+  const std::vector<std::string> blocks = blockNames();
+  if (blocks.size() < 2) return;
+  const std::string& block = blocks[1];
   if (USEBRIG(block.c_str()) != 0) return;
   PeluxRecord record;
   if (GETPELUXTP(&record) != 0 || PUTPELUXTP(&record) != 0) return;
@@ -163,6 +178,17 @@ void alignmentFileOfTheFirstBlock() {
   }
   restart(1);
   if (READFILE(file.c_str()) != 0) broken("the alignment data file of a bridge-length result reads in the alignment program");
+}
+
+// 計算開始 and the list of every block, the basic block first, as a user
+// who opens a data file calculates and prints it: what the lists hold is
+// not held to anything here.
+void listEveryBlock() {
+  for (const std::string& block : blockNames()) {
+    if (USEBRIG(block.c_str()) != 0) continue;
+    int32_t rows = 0, lists = 0;
+    WRITEFILELIST(path("list.txt").c_str(), &rows, &lists);
+  }
 }
 
 void roundTrip(const std::string& fileBytes, int programMode) {
@@ -187,6 +213,7 @@ void roundTrip(const std::string& fileBytes, int programMode) {
   double x0 = 0, y0 = 0, angle = 0, xmin = 0, ymin = 0, xmax = 0, ymax = 0, twip = 0.17639;
   if (WRITEFILELIP(path("plan.lip").c_str(), &sign, &x0, &y0, &angle, &xmin, &ymin, &xmax, &ymax, &twip, &switches) != 0)
     broken("an accepted data set plots");
+  listEveryBlock();
 }
 
 std::string cardsOf(const uint8_t* data, std::size_t size) {
@@ -202,13 +229,6 @@ std::string cardsOf(const uint8_t* data, std::size_t size) {
     begin = end + 1;
   }
   return file + "END\r\n";
-}
-
-// The names of `count` slots of 5 bytes.
-std::vector<std::string> slots(const char* bytes, int32_t count) {
-  std::vector<std::string> names;
-  for (int32_t k = 0; k < count; ++k) names.emplace_back(bytes + 5 * k, 5);
-  return names;
 }
 
 // The names the calls choose from: the data set's lines and crosses, a name
