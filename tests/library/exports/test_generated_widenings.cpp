@@ -1541,10 +1541,11 @@ std::mt19937 crossesOfSeed(uint32_t seed) { return std::mt19937(seed * 40503u + 
 
 // A kept data set of the generated ones, read: its lines crossed by the
 // crosses drawn for its seed, each at the crossing nearest the cross point.
+// The first name is the base line's.
 void expectTheCrossingsOfSeed(uint32_t seed, const std::vector<std::string>& names) {
   std::mt19937 crossRandom = crossesOfSeed(seed);
   std::vector<Miss> misses;
-  checkCrossings(names, baseLine("BA"), crossRandom, misses);
+  checkCrossings(names, baseLine(names.front()), crossRandom, misses);
   for (const Miss& m : misses) ADD_FAILURE() << "[" << m.kind << "] " << m.detail;
 }
 
@@ -1956,6 +1957,74 @@ TEST_F(GeneratedWidenings, CrossesMeetALineCurledPastTheCentre) {
       "END"};
   ASSERT_EQ(read(cards), 0);
   expectTheCrossingsOfSeed(235, {"BA", "W1", "W9", "V1", "U1", "T1", "V9"});
+}
+
+// Data sets of the generated ones whose crosses met a line elsewhere than
+// at its crossing nearest the cross point, or at a length that led
+// elsewhere, each crossed by the crosses drawn for its seed:
+// - seed 427: V9 lies 15,584.48 m right of the base (W9 28.92 m left, V9
+//   15,613.4 m off it), past the centre of the arc of R 13,751 that a cubic
+//   transition leads to. Beside the transition it runs back in a cusp
+//   where the radius falls below that width, 0.8 m before its element's
+//   end, and its direction there stays the transition's: the cusp went
+//   unseen and the element was left to its solver, which found both its
+//   ends on one side of a cross square to the base 140.2 m along. The
+//   cross met V9 past the cusp of the sine transition instead, 1.6 cm
+//   further along the cross.
+// - seed 967: W1, of sections over the first leg of an IP line that make
+//   a near-step: the point at the length given for a skewed cross 92.2 m
+//   along lay 1.1 mm off the crossing, while the walk of a near-step's
+//   bend did not follow its long chords in chords again.
+TEST_F(GeneratedWidenings, CrossesMeetTheLinesOfGeneratedDataSetsNearestTheirPoints) {
+  struct Case {
+    uint32_t seed;
+    std::vector<std::string> cards;
+    std::vector<std::string> names;  // the base line first
+  };
+  const std::vector<Case> cases = {
+      {427,
+       {"CONT QUIMBLEX",
+        "TITL     1GENERATED WIDENINGS",
+        "LINI BA   -872.1707      107.2673       -.613364",
+        "LINI1                                                                 56.2",
+        "LINI1CUBTL                                        -13751.   103.      103.",
+        "LINI1                                   -13751.                       25.",
+        "LINI1                                   -13751.                       20.03",
+        "LINI1SIN                                -13751.             17.       17.",
+        "LIND W1",
+        "LIND1BA    3  51.02      .3        8.9314    14.3829006    4",
+        "LIND1BA    5  5-10.2     -9.38     15.1516   .5326006      7",
+        "LIND W9",
+        "LIND1BA    1  528.92     28.92     0.        0.           -4",
+        "LIND V9",
+        "LIND1W9    0  0-15613.4  -15613.4  0.        0.            1",
+        "END"},
+       {"BA", "W1", "W9", "V9"}},
+      {967,
+       {"CONT QUIMBLEX",
+        "TITL     1GENERATED WIDENINGS",
+        "LIIP IP",
+        "LIIP1P0   811.991        195.7577",
+        "LIIP1P1   825.6156       643.6601",
+        "LIIP2     305.           78.64          95.32                         CLT",
+        "LIIP1P2   686.0789       954.0615",
+        "LIND W1",
+        "LIND1IP    1  1-3.4      -7.64     0.        309.987444    1",
+        "LIND1IP    1  1-7.64     3.61      78.095    289.446244    4",
+        "LIND1IP    1  1-1.83     -6.3      91.6716   275.861444    4",
+        "LIND W2",
+        "LIND1IP    3  5-.63      -.3       56.5683   246.482241",
+        "LIND W3",
+        "LIND2IP    4       119.4544   -.5",
+        "LIND2IP    5       0154.9985  -4.3          7",
+        "END"},
+       {"IP", "W1", "W2", "W3"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("seed " + std::to_string(c.seed));
+    ASSERT_EQ(read(c.cards), 0);
+    expectTheCrossingsOfSeed(c.seed, c.names);
+  }
 }
 
 // Data sets of the generated roads whose widening line starts or ends with
