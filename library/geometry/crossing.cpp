@@ -254,9 +254,16 @@ void crossingsAlongTheElement(int32_t line, int32_t e, const CrossLine& c, Take 
   // that a small loop round a cusp is not passed over between two points.
   int halvings = kMostHalvings;
   auto piece = [&](auto& self, const OnElement& a, const OnElement& b, int depth) -> void {
-    // No point of a piece lies further from its start than its length: a
-    // piece that starts further from the cross does not reach it.
-    if (std::fabs(a.g) > b.l - a.l) return;
+    // A piece whose ends lie on both sides of the cross meets it. One whose
+    // ends lie on one side meets it only by running to it and back, over
+    // the two ends' distances from it together; its points move no further
+    // than their lengths, with the room the walk's leaps keep below (a line
+    // laid off a near-step, whose lengths are shares of its steps' chords,
+    // runs up to half as far again): a piece too short for that does not
+    // reach it.
+    if ((a.g > 0.0) == (b.g > 0.0) && a.g != 0.0 && b.g != 0.0 &&
+        kLeapShare * (std::fabs(a.g) + std::fabs(b.g)) > b.l - a.l)
+      return;
     if (depth < kDeepestHalving && halvings > 0 &&
         std::hypot(b.x - a.x, b.y - a.y) < kStraightShare * (b.l - a.l)) {
       --halvings;

@@ -1975,6 +1975,14 @@ TEST_F(GeneratedWidenings, CrossesMeetALineCurledPastTheCentre) {
 //   a near-step: the point at the length given for a skewed cross 92.2 m
 //   along lay 1.1 mm off the crossing, while the walk of a near-step's
 //   bend did not follow its long chords in chords again.
+// - seed 1366: T1, laid off U1, V1 and a near-step of W1 12 m away in all,
+//   curls along an element of 36.8 m over 0.58 m of the base, whose points
+//   run up to 2.6 times as fast as its lengths. A cross skewed 123.9 m
+//   along meets it 5.7 m into that element, 6.48 m from the cross point,
+//   where the piece of 1.15 m that holds the crossing started 1.17 m from
+//   the cross: the piece was passed over as too short to reach the cross,
+//   though its end lay across it, and the cross met T1 21.8 m further on,
+//   9.09 m from the cross point.
 TEST_F(GeneratedWidenings, CrossesMeetTheLinesOfGeneratedDataSetsNearestTheirPoints) {
   struct Case {
     uint32_t seed;
@@ -2019,6 +2027,31 @@ TEST_F(GeneratedWidenings, CrossesMeetTheLinesOfGeneratedDataSetsNearestTheirPoi
         "LIND2IP    5       0154.9985  -4.3          7",
         "END"},
        {"IP", "W1", "W2", "W3"}},
+      {1366,
+       {"CONT QUIMBLEX",
+        "TITL     1GENERATED WIDENINGS",
+        "LINI BA   941.5348       401.2091       -2.291281",
+        "LINI1                                             -267.     170.838   109.31",
+        "LINI1CLT                                -267.     -149.8    78.81     18.2",
+        "LIND W1",
+        "LIND1BA    1  2-.6       .182      102.0074  0.           -4    1",
+        "LIND1BA    1  1-4.5      -2.58     0.        109.308147    1    2",
+        "LIND1BA    1  2-2.58     -.98      23.5821   1.6663239    -4    2",
+        "LIND1BA    2  2-4.75     -4.75     16.5335   .6163239      7    2",
+        "LIND1BA    2  2-4.8      -1.08     17.5835   .0405239     -4    2",
+        "LIND W2",
+        "LIND2BA    1       127.4951   5.9",
+        "LIND V1",
+        "LIND1W1    1  13.84      3.84      0.        0.            7    1",
+        "LIND1W1    1  1.77       .77       0.        0.            7    2",
+        "LIND U1",
+        "LIND1V1    1  12.24      2.24      0.        0.            4    1",
+        "LIND1V1    0  01.15      1.15      0.        0.           -4    2",
+        "LIND T1",
+        "LIND1U1    0  03.4       3.4       0.        0.            4    1",
+        "LIND1U1    0  0.58       .58       0.        0.           -4    2",
+        "END"},
+       {"BA", "W1", "W2", "V1", "U1", "T1"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("seed " + std::to_string(c.seed));
