@@ -61,9 +61,10 @@
 //
 // QX_GENERATED_SEEDS sets the number of seeds (300 by default),
 // QX_GENERATED_SEEDS_FROM the first of them (1 by default);
-// the base lines have loop ramps' arcs (see BaseLineGenerator::drawLoops)
-// unless QX_GENERATED_LOOPS is 0, which gives each seed's data set as it
-// was drawn before there were any;
+// the base lines have loop ramps' arcs and IP lines loop ramps' bends
+// (see BaseLineGenerator::drawLoops and ipLine) unless QX_GENERATED_LOOPS
+// is 0, which gives each seed's data set as it was drawn before there were
+// any;
 // unless QX_GENERATED_LAYERS is 0, the chains laid off the widening lines
 // have lines of two layers and a third line;
 // QX_GENERATED_REPORT names a file to which the misses are written by kind,
