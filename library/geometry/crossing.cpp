@@ -288,13 +288,17 @@ void crossingsAlongTheElement(int32_t line, int32_t e, const CrossLine& c, Take 
   // Along the line its points come no nearer to the cross than by the
   // length walked: from a point at distance d the next kLeapShare d holds
   // no crossing (with room for lengths measured along a widened curve a
-  // little apart from its own), and is leapt over.
+  // little apart from its own), and is leapt over. A line laid off a
+  // near-step may run further than that room: a leap that lands across
+  // the cross (a leap past the element's end lands at its end) crosses
+  // the stretch leapt as a piece.
   const double step = elementLength / pieces;
   while (a.l < elementLength) {
     const double leap = kLeapShare * std::fabs(a.g);
     if (leap > step) {
-      if (a.l + leap >= elementLength) break;
-      a = at(a.l + leap);
+      const OnElement b = a.l + leap >= elementLength ? end : at(a.l + leap);
+      if (a.g != 0.0 && b.g != 0.0 && (a.g > 0.0) != (b.g > 0.0)) piece(piece, a, b, 0);
+      a = b;
       continue;
     }
     const OnElement b = a.l + step >= elementLength ? end : at(a.l + step);
