@@ -1960,6 +1960,28 @@ TEST_F(GeneratedWidenings, CrossesMeetALineCurledPastTheCentre) {
   expectTheCrossingsOfSeed(235, {"BA", "W1", "W9", "V1", "U1", "T1", "V9"});
 }
 
+// Seed 4616 of the generated data sets, drawn without layers, its W3 and
+// V3: W3's change points step its width by 3.9 m over 0.1 mm at the end of
+// the clothoid that ends the base line, and V3 lies 2.31 m off W3.
+const std::vector<std::string> nearStepAtTheEndOfTheClothoid = {
+    "CONT QUIMBLEX",
+    "TITL     1GENERATED WIDENINGS",
+    "LINI BA   178.2404       -680.1626      -.598245",
+    "LINI1                                                                 54.6",
+    "LINI1CLT                                          -281.46   91.662    29.8513",
+    "LIND W3",
+    "LIND2BA    2       18.1969    8.08          4",
+    "LIND2BA    2       029.6228   8.08          1",
+    "LIND2BA    2       029.6228   8.08          7",
+    "LIND2BA    2       029.797    8.08",
+    "LIND2BA    2       1.0541     12.          -4",
+    "LIND2BA    2       1.0541     12.          -4",
+    "LIND2BA    2       029.8512   12.           1",
+    "LIND2BA    2       029.8512   12.          -4",
+    "LIND V3",
+    "LIND1W3    0  02.31      2.31      0.        0.            1",
+    "END"};
+
 // Data sets of the generated ones whose crosses met a line elsewhere than
 // at its crossing nearest the cross point, or at a length that led
 // elsewhere, each crossed by the crosses drawn for its seed:
@@ -1984,12 +2006,12 @@ TEST_F(GeneratedWidenings, CrossesMeetALineCurledPastTheCentre) {
 //   the cross: the piece was passed over as too short to reach the cross,
 //   though its end lay across it, and the cross met T1 21.8 m further on,
 //   9.09 m from the cross point.
-// - seed 4616 (drawn without layers): V3, 2.31 m off W3, whose change
-//   points step its width by 3.9 m over 0.1 mm, runs 10.9 m beside that
-//   near-step, where a cross skewed 82.8 m along meets it 0.8 m and 2.0 m
-//   into the element. From the element's start, 2.42 m from the cross,
-//   the walk leapt 1.21 m and landed across it: the nearer crossing, 8.52
-//   m from the cross point, was leapt over and the cross met V3 at 8.98 m.
+// - seed 4616 (nearStepAtTheEndOfTheClothoid): V3 runs 10.9 m beside
+//   W3's near-step, where a cross skewed 82.8 m along meets it 0.8 m and
+//   2.0 m into the element. From the element's start, 2.42 m from the
+//   cross, the walk leapt 1.21 m and landed across it: the nearer
+//   crossing, 8.52 m from the cross point, was leapt over and the cross
+//   met V3 at 8.98 m.
 TEST_F(GeneratedWidenings, CrossesMeetTheLinesOfGeneratedDataSetsNearestTheirPoints) {
   struct Case {
     uint32_t seed;
@@ -2059,30 +2081,7 @@ TEST_F(GeneratedWidenings, CrossesMeetTheLinesOfGeneratedDataSetsNearestTheirPoi
         "LIND1U1    0  0.58       .58       0.        0.           -4    2",
         "END"},
        {"BA", "W1", "W2", "V1", "U1", "T1"}},
-      {4616,
-       {"CONT QUIMBLEX",
-        "TITL     1GENERATED WIDENINGS",
-        "LINI BA   178.2404       -680.1626      -.598245",
-        "LINI1                                                                 54.6",
-        "LINI1CLT                                          -281.46   91.662    29.8513",
-        "LIND W1",
-        "LIND1BA    1  110.03     6.43      0.        45.7274",
-        "LIND1BA    2  2-7.07     -6.676    0.        29.8512124",
-        "LIND W2",
-        "LIND2BA    2       04.1567    4.47          1",
-        "LIND W3",
-        "LIND2BA    2       18.1969    8.08          4",
-        "LIND2BA    2       029.6228   8.08          1",
-        "LIND2BA    2       029.6228   8.08          7",
-        "LIND2BA    2       029.797    8.08",
-        "LIND2BA    2       1.0541     12.          -4",
-        "LIND2BA    2       1.0541     12.          -4",
-        "LIND2BA    2       029.8512   12.           1",
-        "LIND2BA    2       029.8512   12.          -4",
-        "LIND V3",
-        "LIND1W3    0  02.31      2.31      0.        0.            1",
-        "END"},
-       {"BA", "W1", "W2", "W3", "V3"}},
+      {4616, nearStepAtTheEndOfTheClothoid, {"BA", "W3", "V3"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("seed " + std::to_string(c.seed));
@@ -2401,23 +2400,7 @@ TEST_F(GeneratedWidenings, LinesLaidOffRoundCornersAsTheirJointsCarryThem) {
         "LIND2W2    0       00.        4.8",
         "END"}},
       {"a near-step at the end of the clothoid that ends the base line",
-       {"CONT QUIMBLEX",
-        "TITL     1GENERATED WIDENINGS",
-        "LINI BA   178.2404       -680.1626      -.598245",
-        "LINI1                                                                 54.6",
-        "LINI1CLT                                          -281.46   91.662    29.8513",
-        "LIND W3",
-        "LIND2BA    2       18.1969    8.08          4",
-        "LIND2BA    2       029.6228   8.08          1",
-        "LIND2BA    2       029.6228   8.08          7",
-        "LIND2BA    2       029.797    8.08",
-        "LIND2BA    2       1.0541     12.          -4",
-        "LIND2BA    2       1.0541     12.          -4",
-        "LIND2BA    2       029.8512   12.           1",
-        "LIND2BA    2       029.8512   12.          -4",
-        "LIND V3",
-        "LIND1W3    0  02.31      2.31      0.        0.            1",
-        "END"}},
+       nearStepAtTheEndOfTheClothoid},
       {"a step met at more than a right angle by a linear change on a straight of an IP line, the lines off it beyond it",
        {"CONT QUIMBLEX",
         "TITL     1GENERATED WIDENINGS",
