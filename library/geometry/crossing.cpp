@@ -59,6 +59,9 @@ constexpr int kCuspSamples = 16;
 // stretch run back nearer an end than that goes unseen.
 constexpr int kCuspFirstHalving = 4;
 constexpr int kCuspEndHalvings = 12;
+// A chord between two such samples that runs back along their directions
+// by more than this (m) shows a stretch run back; less is rounding.
+constexpr double kRunBack = 1e-9;
 constexpr int kMostHalvings = 32;
 constexpr int kDeepestHalving = 12;
 // Share of a point's distance from the cross over which the walk along an
@@ -136,13 +139,20 @@ bool crossedInPieces(int32_t line, int32_t e) {
   // A widened curve whose width passes its centre of curvature within the
   // element (beside a transition, where the radius falls below the width)
   // turns back in a cusp: the stretch beyond it may be too short for the
-  // chord to show it, yet the cross meets it again. At the cusp the line's
-  // direction turns round by a half circle less what it turns between two
-  // samples, which is under kFarTurn here: a turn of more than a quarter
-  // circle between two samples is a cusp between them. The element's ends
-  // carry the direction of its curve, not of a stretch run back, and a
-  // cusp lies near an end where the width passes the centre as the curve
-  // tightens to its end: the samples close in on both ends by halves.
+  // chord to show it, yet the cross meets it again. The samples below
+  // close in on both ends by halves, since a cusp lies near an end where
+  // the width passes the centre as the curve tightens to its end. Two
+  // signs show a cusp between two samples, as the widening's kind gives
+  // the direction of a stretch run back:
+  // - where that direction turns round with the line (a widened arc or
+  //   clothoid), it turns by a half circle less what it turns between two
+  //   samples, which is under kFarTurn here: a turn of more than a quarter
+  //   circle between two samples; the element's ends carry the direction
+  //   of its curve, not of a stretch run back, so the last pair shows it
+  //   too;
+  // - where it keeps the curve's direction (beside a cubic or sine
+  //   transition), the line moves against the direction at both samples:
+  //   the chord between them runs back along both.
   std::vector<double> shares;
   for (int k = kCuspEndHalvings; k > kCuspFirstHalving; --k) shares.push_back(std::ldexp(1.0, -k));
   for (int k = 1; k < kCuspSamples; ++k) shares.push_back(double(k) / kCuspSamples);
@@ -150,16 +160,21 @@ bool crossedInPieces(int32_t line, int32_t e) {
   shares.push_back(1.0);
   const double elementLength = et.length(e, line);
   double previous = et.startAngle(e, line);
+  double previousX = et.startX(e, line), previousY = et.startY(e, line);
+  auto along = [](double dx, double dy, double direction) { return dx * std::cos(direction) + dy * std::sin(direction); };
   for (const double share : shares) {
     double direction = et.endAngle(e, line);
+    double x = et.endX(e, line), y = et.endY(e, line);
     if (share < 1.0) {
       int32_t element = e, flag = 0;
-      double x = 0.0, y = 0.0;
       LENXY2(line, element, elementLength * share, x, y, direction, flag);
       if (flag != 0) continue;
     }
     if (std::fabs(std::remainder(direction - previous, geo::kTwoPi)) > 0.5 * geo::kPi) return true;
+    const double dx = x - previousX, dy = y - previousY;
+    if (along(dx, dy, previous) < -kRunBack && along(dx, dy, direction) < -kRunBack) return true;
     previous = direction;
+    previousX = x, previousY = y;
   }
   return false;
 }
@@ -239,9 +254,16 @@ void crossingsAlongTheElement(int32_t line, int32_t e, const CrossLine& c, Take 
   // that a small loop round a cusp is not passed over between two points.
   int halvings = kMostHalvings;
   auto piece = [&](auto& self, const OnElement& a, const OnElement& b, int depth) -> void {
-    // No point of a piece lies further from its start than its length: a
-    // piece that starts further from the cross does not reach it.
-    if (std::fabs(a.g) > b.l - a.l) return;
+    // A piece whose ends lie on both sides of the cross meets it. One whose
+    // ends lie on one side meets it only by running to it and back, over
+    // the two ends' distances from it together; its points move no further
+    // than their lengths, with the room the walk's leaps keep below (a line
+    // laid off a near-step, whose lengths are shares of its steps' chords,
+    // runs up to half as far again): a piece too short for that does not
+    // reach it.
+    if ((a.g > 0.0) == (b.g > 0.0) && a.g != 0.0 && b.g != 0.0 &&
+        kLeapShare * (std::fabs(a.g) + std::fabs(b.g)) > b.l - a.l)
+      return;
     if (depth < kDeepestHalving && halvings > 0 &&
         std::hypot(b.x - a.x, b.y - a.y) < kStraightShare * (b.l - a.l)) {
       --halvings;
@@ -266,13 +288,17 @@ void crossingsAlongTheElement(int32_t line, int32_t e, const CrossLine& c, Take 
   // Along the line its points come no nearer to the cross than by the
   // length walked: from a point at distance d the next kLeapShare d holds
   // no crossing (with room for lengths measured along a widened curve a
-  // little apart from its own), and is leapt over.
+  // little apart from its own), and is leapt over. A line laid off a
+  // near-step may run further than that room: a leap that lands across
+  // the cross (a leap past the element's end lands at its end) crosses
+  // the stretch leapt as a piece.
   const double step = elementLength / pieces;
   while (a.l < elementLength) {
     const double leap = kLeapShare * std::fabs(a.g);
     if (leap > step) {
-      if (a.l + leap >= elementLength) break;
-      a = at(a.l + leap);
+      const OnElement b = a.l + leap >= elementLength ? end : at(a.l + leap);
+      if (a.g != 0.0 && b.g != 0.0 && (a.g > 0.0) != (b.g > 0.0)) piece(piece, a, b, 0);
+      a = b;
       continue;
     }
     const OnElement b = a.l + step >= elementLength ? end : at(a.l + step);

@@ -61,9 +61,10 @@
 //
 // QX_GENERATED_SEEDS sets the number of seeds (300 by default),
 // QX_GENERATED_SEEDS_FROM the first of them (1 by default);
-// the base lines have loop ramps' arcs (see BaseLineGenerator::drawLoops)
-// unless QX_GENERATED_LOOPS is 0, which gives each seed's data set as it
-// was drawn before there were any;
+// the base lines have loop ramps' arcs and IP lines loop ramps' bends
+// (see BaseLineGenerator::drawLoops and ipLine) unless QX_GENERATED_LOOPS
+// is 0, which gives each seed's data set as it was drawn before there were
+// any;
 // unless QX_GENERATED_LAYERS is 0, the chains laid off the widening lines
 // have lines of two layers and a third line;
 // QX_GENERATED_REPORT names a file to which the misses are written by kind,
@@ -1564,10 +1565,11 @@ std::mt19937 crossesOfSeed(uint32_t seed) { return std::mt19937(seed * 40503u + 
 
 // A kept data set of the generated ones, read: its lines crossed by the
 // crosses drawn for its seed, each at the crossing nearest the cross point.
+// The first name is the base line's.
 void expectTheCrossingsOfSeed(uint32_t seed, const std::vector<std::string>& names) {
   std::mt19937 crossRandom = crossesOfSeed(seed);
   std::vector<Miss> misses;
-  checkCrossings(names, baseLine("BA"), crossRandom, misses);
+  checkCrossings(names, baseLine(names.front()), crossRandom, misses);
   for (const Miss& m : misses) ADD_FAILURE() << "[" << m.kind << "] " << m.detail;
 }
 
@@ -2050,6 +2052,136 @@ TEST_F(GeneratedWidenings, TipsOfCuspsPastTheTightestRadius) {
   }
 }
 
+// Seed 4616 of the generated data sets, drawn without layers, its W3 and
+// V3: W3's change points step its width by 3.9 m over 0.1 mm at the end of
+// the clothoid that ends the base line, and V3 lies 2.31 m off W3.
+const std::vector<std::string> nearStepAtTheEndOfTheClothoid = {
+    "CONT QUIMBLEX",
+    "TITL     1GENERATED WIDENINGS",
+    "LINI BA   178.2404       -680.1626      -.598245",
+    "LINI1                                                                 54.6",
+    "LINI1CLT                                          -281.46   91.662    29.8513",
+    "LIND W3",
+    "LIND2BA    2       18.1969    8.08          4",
+    "LIND2BA    2       029.6228   8.08          1",
+    "LIND2BA    2       029.6228   8.08          7",
+    "LIND2BA    2       029.797    8.08",
+    "LIND2BA    2       1.0541     12.          -4",
+    "LIND2BA    2       1.0541     12.          -4",
+    "LIND2BA    2       029.8512   12.           1",
+    "LIND2BA    2       029.8512   12.          -4",
+    "LIND V3",
+    "LIND1W3    0  02.31      2.31      0.        0.            1",
+    "END"};
+
+// Data sets of the generated ones whose crosses met a line elsewhere than
+// at its crossing nearest the cross point, or at a length that led
+// elsewhere, each crossed by the crosses drawn for its seed:
+// - seed 427: V9 lies 15,584.48 m right of the base (W9 28.92 m left, V9
+//   15,613.4 m off it), past the centre of the arc of R 13,751 that a cubic
+//   transition leads to. Beside the transition it runs back in a cusp
+//   where the radius falls below that width, 0.8 m before its element's
+//   end, and its direction there stays the transition's: the cusp went
+//   unseen and the element was left to its solver, which found both its
+//   ends on one side of a cross square to the base 140.2 m along. The
+//   cross met V9 past the cusp of the sine transition instead, 1.6 cm
+//   further along the cross.
+// - seed 967: W1, of sections over the first leg of an IP line that make
+//   a near-step: the point at the length given for a skewed cross 92.2 m
+//   along lay 1.1 mm off the crossing, while the walk of a near-step's
+//   bend did not follow its long chords in chords again.
+// - seed 1366: T1, laid off U1, V1 and a near-step of W1 12 m away in all,
+//   curls along an element of 36.8 m over 0.58 m of the base, whose points
+//   run up to 2.6 times as fast as its lengths. A cross skewed 123.9 m
+//   along meets it 5.7 m into that element, 6.48 m from the cross point,
+//   where the piece of 1.15 m that holds the crossing started 1.17 m from
+//   the cross: the piece was passed over as too short to reach the cross,
+//   though its end lay across it, and the cross met T1 21.8 m further on,
+//   9.09 m from the cross point.
+// - seed 4616 (nearStepAtTheEndOfTheClothoid): V3 runs 10.9 m beside
+//   W3's near-step, where a cross skewed 82.8 m along meets it 0.8 m and
+//   2.0 m into the element. From the element's start, 2.42 m from the
+//   cross, the walk leapt 1.21 m and landed across it: the nearer
+//   crossing, 8.52 m from the cross point, was leapt over and the cross
+//   met V3 at 8.98 m.
+TEST_F(GeneratedWidenings, CrossesMeetTheLinesOfGeneratedDataSetsNearestTheirPoints) {
+  struct Case {
+    uint32_t seed;
+    std::vector<std::string> cards;
+    std::vector<std::string> names;  // the base line first
+  };
+  const std::vector<Case> cases = {
+      {427,
+       {"CONT QUIMBLEX",
+        "TITL     1GENERATED WIDENINGS",
+        "LINI BA   -872.1707      107.2673       -.613364",
+        "LINI1                                                                 56.2",
+        "LINI1CUBTL                                        -13751.   103.      103.",
+        "LINI1                                   -13751.                       25.",
+        "LINI1                                   -13751.                       20.03",
+        "LINI1SIN                                -13751.             17.       17.",
+        "LIND W1",
+        "LIND1BA    3  51.02      .3        8.9314    14.3829006    4",
+        "LIND1BA    5  5-10.2     -9.38     15.1516   .5326006      7",
+        "LIND W9",
+        "LIND1BA    1  528.92     28.92     0.        0.           -4",
+        "LIND V9",
+        "LIND1W9    0  0-15613.4  -15613.4  0.        0.            1",
+        "END"},
+       {"BA", "W1", "W9", "V9"}},
+      {967,
+       {"CONT QUIMBLEX",
+        "TITL     1GENERATED WIDENINGS",
+        "LIIP IP",
+        "LIIP1P0   811.991        195.7577",
+        "LIIP1P1   825.6156       643.6601",
+        "LIIP2     305.           78.64          95.32                         CLT",
+        "LIIP1P2   686.0789       954.0615",
+        "LIND W1",
+        "LIND1IP    1  1-3.4      -7.64     0.        309.987444    1",
+        "LIND1IP    1  1-7.64     3.61      78.095    289.446244    4",
+        "LIND1IP    1  1-1.83     -6.3      91.6716   275.861444    4",
+        "LIND W2",
+        "LIND1IP    3  5-.63      -.3       56.5683   246.482241",
+        "LIND W3",
+        "LIND2IP    4       119.4544   -.5",
+        "LIND2IP    5       0154.9985  -4.3          7",
+        "END"},
+       {"IP", "W1", "W2", "W3"}},
+      {1366,
+       {"CONT QUIMBLEX",
+        "TITL     1GENERATED WIDENINGS",
+        "LINI BA   941.5348       401.2091       -2.291281",
+        "LINI1                                             -267.     170.838   109.31",
+        "LINI1CLT                                -267.     -149.8    78.81     18.2",
+        "LIND W1",
+        "LIND1BA    1  2-.6       .182      102.0074  0.           -4    1",
+        "LIND1BA    1  1-4.5      -2.58     0.        109.308147    1    2",
+        "LIND1BA    1  2-2.58     -.98      23.5821   1.6663239    -4    2",
+        "LIND1BA    2  2-4.75     -4.75     16.5335   .6163239      7    2",
+        "LIND1BA    2  2-4.8      -1.08     17.5835   .0405239     -4    2",
+        "LIND W2",
+        "LIND2BA    1       127.4951   5.9",
+        "LIND V1",
+        "LIND1W1    1  13.84      3.84      0.        0.            7    1",
+        "LIND1W1    1  1.77       .77       0.        0.            7    2",
+        "LIND U1",
+        "LIND1V1    1  12.24      2.24      0.        0.            4    1",
+        "LIND1V1    0  01.15      1.15      0.        0.           -4    2",
+        "LIND T1",
+        "LIND1U1    0  03.4       3.4       0.        0.            4    1",
+        "LIND1U1    0  0.58       .58       0.        0.           -4    2",
+        "END"},
+       {"BA", "W1", "W2", "V1", "U1", "T1"}},
+      {4616, nearStepAtTheEndOfTheClothoid, {"BA", "W3", "V3"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("seed " + std::to_string(c.seed));
+    ASSERT_EQ(read(c.cards), 0);
+    expectTheCrossingsOfSeed(c.seed, c.names);
+  }
+}
+
 // Data sets of the generated roads whose widening line starts or ends with
 // a step that reaches past the width its first or last stretch starts or
 // ends at (the line runs across the step, then back into it): the lines
@@ -2360,23 +2492,7 @@ TEST_F(GeneratedWidenings, LinesLaidOffRoundCornersAsTheirJointsCarryThem) {
         "LIND2W2    0       00.        4.8",
         "END"}},
       {"a near-step at the end of the clothoid that ends the base line",
-       {"CONT QUIMBLEX",
-        "TITL     1GENERATED WIDENINGS",
-        "LINI BA   178.2404       -680.1626      -.598245",
-        "LINI1                                                                 54.6",
-        "LINI1CLT                                          -281.46   91.662    29.8513",
-        "LIND W3",
-        "LIND2BA    2       18.1969    8.08          4",
-        "LIND2BA    2       029.6228   8.08          1",
-        "LIND2BA    2       029.6228   8.08          7",
-        "LIND2BA    2       029.797    8.08",
-        "LIND2BA    2       1.0541     12.          -4",
-        "LIND2BA    2       1.0541     12.          -4",
-        "LIND2BA    2       029.8512   12.           1",
-        "LIND2BA    2       029.8512   12.          -4",
-        "LIND V3",
-        "LIND1W3    0  02.31      2.31      0.        0.            1",
-        "END"}},
+       nearStepAtTheEndOfTheClothoid},
       {"a step met at more than a right angle by a linear change on a straight of an IP line, the lines off it beyond it",
        {"CONT QUIMBLEX",
         "TITL     1GENERATED WIDENINGS",

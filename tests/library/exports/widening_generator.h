@@ -423,10 +423,27 @@ class BaseLineGenerator : public Draw {
 
   // An IP-method line of two or three legs, each bend a curve with
   // transitions of one kind (clothoids by their parameters, cubic and sine
-  // transitions by their lengths).
+  // transitions by their lengths). With loops drawn, now and then a bend
+  // is a loop ramp's: 0.75 to 0.95 half circles (an IP bend turns short of
+  // a half circle), R from the tightest radius to 2.5 times it, its legs
+  // lengthened by its tangents (those of its arc moved out by its
+  // transitions' shift, and their lengths). The loops come from `loops`,
+  // so that a line without one is the line its seed gave before.
   std::vector<std::string> ipLine(const std::string& name, double x, double y, double t) {
     std::vector<std::string> cards{"LIIP " + name};
     const int bends = int(integer(1, 2));
+    std::vector<double> loopTurn(std::size_t(bends) + 2, 0.0), loopRadius(loopTurn.size(), 0.0),
+        loopTangent(loopTurn.size(), 0.0);
+    if (loops_ != nullptr) {
+      const auto draw = [&](double a, double b) { return std::uniform_real_distribution<double>(a, b)(*loops_); };
+      for (int k = 1; k <= bends; ++k) {
+        if (draw(0, 1) >= 0.2) continue;
+        loopTurn[k] = draw(0.75, 0.95) * M_PI;
+        loopRadius[k] = fitted(draw(tightest_, 2.5 * tightest_), 0);
+        // Transitions of 50 m at most shift the arc by 50^2 / (24 R) < 2 m.
+        loopTangent[k] = (loopRadius[k] + 2.0) * std::tan(loopTurn[k] / 2) + 50.0;
+      }
+    }
     double px = x, py = y, direction = t;
     const auto ip = [&](int k) {
       return trimmedCard({{1, "LIIP1"}, {6, "P" + std::to_string(k)}, {11, real10(fitted(px, 4))},
@@ -434,18 +451,22 @@ class BaseLineGenerator : public Draw {
     };
     cards.push_back(ip(0));
     for (int k = 1; k <= bends + 1; ++k) {
-      const double leg = uniform(250, 450);
+      const double leg = uniform(250, 450) + loopTangent[k - 1] + loopTangent[k];
       px += leg * std::cos(direction);
       py += leg * std::sin(direction);
       cards.push_back(ip(k));
       if (k == bends + 1) break;
-      const double deflection = (chance(0.5) ? 1 : -1) * uniform(0.15, 0.9);
+      double deflection = (chance(0.5) ? 1 : -1) * uniform(0.15, 0.9);
       static const char* const kinds[] = {"", "CLT", "CUB", "CUBTL", "SIN", "SINTL"};
       const std::string kind = kinds[integer(0, 5)];
       const double l1 = uniform(20, 50), l2 = uniform(20, 50);
       // The curve and its transitions within half of the shorter leg.
       const double room = 0.4 * 250 - std::max(l1, l2);
-      const double r = fitted(std::clamp(room / std::tan(std::fabs(deflection) / 2), tightest_, 8 * tightest_), 0);
+      double r = fitted(std::clamp(room / std::tan(std::fabs(deflection) / 2), tightest_, 8 * tightest_), 0);
+      if (loopTurn[k] > 0.0) {
+        deflection = std::copysign(loopTurn[k], deflection);
+        r = loopRadius[k];
+      }
       const bool clothoid = kind.empty() || kind == "CLT";
       const double p1 = fitted(clothoid ? std::sqrt(r * l1) : l1, 2), p2 = fitted(clothoid ? std::sqrt(r * l2) : l2, 2);
       cards.push_back(trimmedCard({{1, "LIIP2"}, {11, real10(r)}, {26, real10(p1)}, {41, real10(p2)}, {71, kind}}));
