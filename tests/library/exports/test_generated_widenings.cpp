@@ -1026,8 +1026,12 @@ SegmentSet moved(const Construction& c, double h) {
       return std::fabs(h) * std::min(1.0, std::tan(turn / 2)) + kTolerance;
     };
     // Beside a neighbour at the same base position (a joint or a jump),
-    // on to where the two tangents moved cross, however far that is (past
-    // a jump narrower than |h|, which the moved line leaves out).
+    // on to where the two tangents moved cross (past a jump narrower than
+    // |h|, which the moved line leaves out): up to 15 m on, and however far
+    // that is where the crossing lies within twice the gap of its midpoint,
+    // where the repair of the joint meets the two elements (beside a sharp
+    // corner, turning by 144 degrees at the end of a near-step, the tangents
+    // of a line 8.57 m off it cross 26 m on).
     const auto crossing = [&](const Construction::Sample& end, const Construction::Sample& next, double& on,
                               double& back) {
       if (std::fabs(next.x - end.x) > kSamePosition) return;
@@ -1038,8 +1042,10 @@ SegmentSet moved(const Construction& c, double h) {
       if (std::fabs(across) < 1e-9) return;
       const double dx = b.x - a.x, dy = b.y - a.y;
       const double s = (dx * vy - dy * vx) / across, r = (dx * uy - dy * ux) / across;
-      if (s > 0 && s < 15.0) on = std::max(on, s + kTolerance);
-      if (r < 0 && r > -15.0) back = std::max(back, -r + kTolerance);
+      const double gap = std::hypot(dx, dy);
+      const bool repaired = std::hypot(a.x + s * ux - (a.x + b.x) / 2, a.y + s * uy - (a.y + b.y) / 2) <= 2 * gap;
+      if (s > 0 && (s < 15.0 || repaired)) on = std::max(on, s + kTolerance);
+      if (r < 0 && (r > -15.0 || repaired)) back = std::max(back, -r + kTolerance);
     };
     // A curve carried on along its base element's curve past the element's
     // end (the last three of a list) starts at that end: up to it the
@@ -2218,6 +2224,12 @@ TEST_F(GeneratedWidenings, LinesLaidOffAStepAtTheirEnds) {
 // past its end, to meet the next stretch moved (the construction followed
 // the change there over the base line, whose curvature jumps at the arc's
 // end, and its chord across that end cut the corner by 1.1 mm; seed 35285).
+// Lines 4.1 m and 8.57 m off the end of a near-step of 1.63 m over 0.1 mm
+// (after a jump of change points), where the widening line turns 144
+// degrees into a linear change, run on along both tangents moved to where
+// they cross, 13 m and 27 m from the corner: the repair of the joint meets
+// them there, within twice their gap of its midpoint (the construction
+// followed the tangents 15 m at most; seed 3749).
 TEST_F(GeneratedWidenings, LinesLaidOffRoundCornersAsTheirJointsCarryThem) {
   const std::vector<std::pair<const char*, std::vector<std::string>>> sets = {
       {"a linear near-step starting a clothoid after a straight, the line off its corner on the clothoid carried back",
@@ -2556,6 +2568,26 @@ TEST_F(GeneratedWidenings, LinesLaidOffRoundCornersAsTheirJointsCarryThem) {
         "LIND1W2    0  05.07      5.07      0.        0.           -4",
         "LIND U2",
         "LIND2V2    0       00.        -2.02",
+        "END"}},
+      {"a near-step after a jump of change points turning 144 degrees into a linear change, lines of two layers off its corner",
+       {"CONT QUIMBLEX",
+        "TITL     1GENERATED WIDENINGS",
+        "LINI BA   782.3157       853.9612       1.683406",
+        "LINI1                                                                 55.45",
+        "LINI1                                                                 23.048",
+        "LIND W1",
+        "LIND2BA    1       047.9142   7.535        -4",
+        "LIND2BA    1       047.9142   3.91          1",
+        "LIND2BA    1       17.5357    5.54",
+        "LIND2BA    1       10.        -4.871",
+        "LIND2BA    1       10.        -.3",
+        "LIND2BA    1       10.        -.3",
+        "LIND V1",
+        "LIND1W1    1  12.74      2.74      0.        0.                 1",
+        "LIND1W1    1  11.36      1.36      0.        0.            1    2",
+        "LIND U1",
+        "LIND1V1    0  03.56      3.56      0.        0.            1    1",
+        "LIND1V1    1  1.91       .91       0.        0.            7    2",
         "END"}},
   };
   for (const auto& [what, cards] : sets) {
