@@ -1546,11 +1546,12 @@ void checkCrossings(const std::vector<std::string>& names, const BaseLine& base,
 std::mt19937 crossesOfSeed(uint32_t seed) { return std::mt19937(seed * 40503u + 11u); }
 
 // A kept data set of the generated ones, read: its lines crossed by the
-// crosses drawn for its seed, each at the crossing nearest the cross point.
-void expectTheCrossingsOfSeed(uint32_t seed, const std::vector<std::string>& names) {
+// crosses drawn for its seed along its base line, each at the crossing
+// nearest the cross point.
+void expectTheCrossingsOfSeed(uint32_t seed, const std::vector<std::string>& names, const std::string& base = "BA") {
   std::mt19937 crossRandom = crossesOfSeed(seed);
   std::vector<Miss> misses;
-  checkCrossings(names, baseLine("BA"), crossRandom, misses);
+  checkCrossings(names, baseLine(base), crossRandom, misses);
   for (const Miss& m : misses) ADD_FAILURE() << "[" << m.kind << "] " << m.detail;
 }
 
@@ -1962,6 +1963,60 @@ TEST_F(GeneratedWidenings, CrossesMeetALineCurledPastTheCentre) {
       "END"};
   ASSERT_EQ(read(cards), 0);
   expectTheCrossingsOfSeed(235, {"BA", "W1", "W9", "V1", "U1", "T1", "V9"});
+}
+
+// Seed 2912 of the generated data sets: W9 lies 343.13 m beside an IP line
+// whose second curve, of R 234, has cubic transitions, past the centre of
+// the transition near its end, where W9 turns back in a cusp 681.4 + 10.51
+// m along. The point at a length was put where the walk measures it only
+// where the share of the walk's step missed by more than ten micrometres:
+// a millimetre past the cusp, where the miss passed ten micrometres, the
+// points at lengths a micrometre apart lay 10 micrometres and 2.4
+// microradians apart, and a cross square to the base met W9 on that jump,
+// 3.6 micrometres off the cross. The points now run on along the element:
+// a hundredth of a millimetre of length apart, they lie that far apart
+// along a line that turns evenly, and every cross of the seed meets every
+// line on the cross at the crossing nearest its point.
+TEST_F(GeneratedWidenings, PointsAtLengthsRunOnPastACusp) {
+  const std::vector<std::string> cards = {
+      "CONT QUIMBLEX",
+      "TITL     1GENERATED WIDENINGS",
+      "LIIP IP",
+      "LIIP1P0   -840.8752      977.0381",
+      "LIIP1P1   -1092.7445     1337.436",
+      "LIIP2     258.           79.36          93.86",
+      "LIIP1P2   -1476.1816     1527.6861",
+      "LIIP2     234.           30.82          33.06                         CUB",
+      "LIIP1P3   -1866.4445     1489.7206",
+      "LIND W1",
+      "LIND1IP    5  5-2.648    -5.703    175.0719  87.6140557    1    1",
+      "LIND1IP    5  5-7.893    -12.      175.0744  79.9282557   -4    1",
+      "LIND W9",
+      "LIND1IP    1  9343.13    343.13    0.        0.",
+      "END"};
+  ASSERT_EQ(read(cards), 0);
+  const int32_t w9 = lineIndex("W9");
+  // Two millimetres after the cusp, in steps of a hundredth of a millimetre:
+  // each step as long as its length, and the direction turning by as much
+  // as at the step before, to within what the points' lengths are settled
+  // to (a tenth of a micrometre).
+  constexpr double kFrom = 691.889, kStep = 1e-5;
+  Point previous;
+  double previousDirection = 0, previousTurn = 0;
+  for (int i = 0; i <= 200; ++i) {
+    const double length = kFrom + kStep * i;
+    int32_t element = 0, flag = 0;
+    Point p;
+    double direction = 0;
+    qx::LENXY2(w9, element, length, p.x, p.y, direction, flag);
+    ASSERT_EQ(flag, 0) << length;
+    ASSERT_EQ(element, 6) << length;
+    const double turn = std::remainder(direction - previousDirection, 2 * std::numbers::pi);
+    if (i > 0) EXPECT_NEAR(std::hypot(p.x - previous.x, p.y - previous.y), kStep, 5e-7) << "at " << length;
+    if (i > 1) EXPECT_NEAR(turn, previousTurn, 2e-7) << "at " << length;
+    previous = p, previousDirection = direction, previousTurn = turn;
+  }
+  expectTheCrossingsOfSeed(2912, {"IP", "W1", "W9"}, "IP");
 }
 
 // Data sets of the generated roads whose widening line starts or ends with
