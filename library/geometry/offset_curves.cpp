@@ -1167,25 +1167,30 @@ namespace {
 
 // How an inverse walk puts its point within the step that passes its
 // target: at the step's share of it, where the walk measures the target to
-// the last bit (settledInverse), or to a tenth of a micrometre where it
-// misses by more than ten (inverseAlong).
+// the last bit (settledInverse), or to a tenth of a micrometre
+// (inverseAlong).
 enum class Settle { share, toTheBit, along };
 
 // inverseAlong's point where the step's share leaves it off its target by
-// more than kInverseMiss (the walk's length at the share of a step runs out
-// of proportion to the parameter where the widened curve's speed changes
-// within the step: by millimetres beside a law that turns steeply, and a
-// point near an element's end lands beyond it, on the laws carried on past
-// their sections): put where the walk measures the target, to within
+// more than kInverseSettled (the walk's length at the share of a step runs
+// out of proportion to the parameter where the widened curve's speed
+// changes within the step: by millimetres beside a law that turns steeply,
+// and a point near an element's end lands beyond it, on the laws carried on
+// past their sections): put where the walk measures the target, to within
 // kInverseSettled, by bracketing it between the step's ends (regula falsi,
-// the end kept twice running weighed down by half).
-constexpr double kInverseMiss = 1e-5;
+// the end kept twice running weighed down by half). A share that misses by
+// less than ten micrometres is settled too: settled only beyond that miss,
+// the points at lengths either side of where the miss passed it lay apart
+// by as much (beside a cusp of a line 343 m beside a transition to R 234,
+// where the share runs a sixth slower than the length, 10 micrometres and
+// 2.4 microradians within a micrometre of length), and a crossing sought
+// along them settled on that jump, off the cross.
 constexpr double kInverseSettled = 1e-7;
 constexpr int kInverseSettling = 40;
 void settleWithinStep(const WalkPoint& previous, const WalkPoint& current, double T, double d,
                       const TransitionCurve& curve, const WideningSections& widening, int32_t count,
                       double parallelOffset, double& pT, WalkPoint& at) {
-  if (!(std::abs(at.offsetLength - T) > kInverseMiss)) return;
+  if (!(std::abs(at.offsetLength - T) > kInverseSettled)) return;
   // The length past the target, in the walk's direction: at most 0 at the
   // step's start, above 0 at its end.
   double pa = previous.p, ga = d * (previous.offsetLength - T);

@@ -66,11 +66,11 @@ void settledInverse(int32_t code, double target, double radius1, double radius2,
                     const WideningSections& widening, int32_t count, double parallelOffset, double& x, double& y,
                     double& direction, double& frameParameter);
 // OFFINV with the frame parameter put where the walk measures the target
-// to a tenth of a micrometre, where the step's share of it misses by more
-// than ten: a point at a length along a widened element lies at that
-// length along it, as the element's length is measured (the step's share
-// misses by millimetres where the law turns steeply within the step, and
-// near the element's ends falls beyond them).
+// to a tenth of a micrometre: a point at a length along a widened element
+// lies at that length along it, as the element's length is measured (the
+// step's share misses by millimetres where the law turns steeply within
+// the step, and near the element's ends falls beyond them), and the points
+// at lengths run on along the element without a jump.
 void inverseAlong(int32_t code, double target, double radius1, double radius2, double parameter,
                   const WideningSections& widening, int32_t count, double parallelOffset, double& x, double& y,
                   double& direction, double& frameParameter);

@@ -1038,8 +1038,12 @@ SegmentSet moved(const Construction& c, double h) {
       return std::fabs(h) * std::min(1.0, std::tan(turn / 2)) + kTolerance;
     };
     // Beside a neighbour at the same base position (a joint or a jump),
-    // on to where the two tangents moved cross, however far that is (past
-    // a jump narrower than |h|, which the moved line leaves out).
+    // on to where the two tangents moved cross (past a jump narrower than
+    // |h|, which the moved line leaves out): up to 15 m on, and however far
+    // that is where the crossing lies within twice the gap of its midpoint,
+    // where the repair of the joint meets the two elements (beside a sharp
+    // corner, turning by 144 degrees at the end of a near-step, the tangents
+    // of a line 8.57 m off it cross 26 m on).
     const auto crossing = [&](const Construction::Sample& end, const Construction::Sample& next, double& on,
                               double& back) {
       if (std::fabs(next.x - end.x) > kSamePosition) return;
@@ -1050,8 +1054,10 @@ SegmentSet moved(const Construction& c, double h) {
       if (std::fabs(across) < 1e-9) return;
       const double dx = b.x - a.x, dy = b.y - a.y;
       const double s = (dx * vy - dy * vx) / across, r = (dx * uy - dy * ux) / across;
-      if (s > 0 && s < 15.0) on = std::max(on, s + kTolerance);
-      if (r < 0 && r > -15.0) back = std::max(back, -r + kTolerance);
+      const double gap = std::hypot(dx, dy);
+      const bool repaired = std::hypot(a.x + s * ux - (a.x + b.x) / 2, a.y + s * uy - (a.y + b.y) / 2) <= 2 * gap;
+      if (s > 0 && (s < 15.0 || repaired)) on = std::max(on, s + kTolerance);
+      if (r < 0 && (r > -15.0 || repaired)) back = std::max(back, -r + kTolerance);
     };
     // A curve carried on along its base element's curve past the element's
     // end (the last three of a list) starts at that end: up to it the
@@ -2182,6 +2188,60 @@ TEST_F(GeneratedWidenings, CrossesMeetTheLinesOfGeneratedDataSetsNearestTheirPoi
   }
 }
 
+// Seed 2912 of the generated data sets: W9 lies 343.13 m beside an IP line
+// whose second curve, of R 234, has cubic transitions, past the centre of
+// the transition near its end, where W9 turns back in a cusp 681.4 + 10.51
+// m along. The point at a length was put where the walk measures it only
+// where the share of the walk's step missed by more than ten micrometres:
+// a millimetre past the cusp, where the miss passed ten micrometres, the
+// points at lengths a micrometre apart lay 10 micrometres and 2.4
+// microradians apart, and a cross square to the base met W9 on that jump,
+// 3.6 micrometres off the cross. The points now run on along the element:
+// a hundredth of a millimetre of length apart, they lie that far apart
+// along a line that turns evenly, and every cross of the seed meets every
+// line on the cross at the crossing nearest its point.
+TEST_F(GeneratedWidenings, PointsAtLengthsRunOnPastACusp) {
+  const std::vector<std::string> cards = {
+      "CONT QUIMBLEX",
+      "TITL     1GENERATED WIDENINGS",
+      "LIIP IP",
+      "LIIP1P0   -840.8752      977.0381",
+      "LIIP1P1   -1092.7445     1337.436",
+      "LIIP2     258.           79.36          93.86",
+      "LIIP1P2   -1476.1816     1527.6861",
+      "LIIP2     234.           30.82          33.06                         CUB",
+      "LIIP1P3   -1866.4445     1489.7206",
+      "LIND W1",
+      "LIND1IP    5  5-2.648    -5.703    175.0719  87.6140557    1    1",
+      "LIND1IP    5  5-7.893    -12.      175.0744  79.9282557   -4    1",
+      "LIND W9",
+      "LIND1IP    1  9343.13    343.13    0.        0.",
+      "END"};
+  ASSERT_EQ(read(cards), 0);
+  const int32_t w9 = lineIndex("W9");
+  // Two millimetres after the cusp, in steps of a hundredth of a millimetre:
+  // each step as long as its length, and the direction turning by as much
+  // as at the step before, to within what the points' lengths are settled
+  // to (a tenth of a micrometre).
+  constexpr double kFrom = 691.889, kStep = 1e-5;
+  Point previous;
+  double previousDirection = 0, previousTurn = 0;
+  for (int i = 0; i <= 200; ++i) {
+    const double length = kFrom + kStep * i;
+    int32_t element = 0, flag = 0;
+    Point p;
+    double direction = 0;
+    qx::LENXY2(w9, element, length, p.x, p.y, direction, flag);
+    ASSERT_EQ(flag, 0) << length;
+    ASSERT_EQ(element, 6) << length;
+    const double turn = std::remainder(direction - previousDirection, 2 * std::numbers::pi);
+    if (i > 0) EXPECT_NEAR(std::hypot(p.x - previous.x, p.y - previous.y), kStep, 5e-7) << "at " << length;
+    if (i > 1) EXPECT_NEAR(turn, previousTurn, 2e-7) << "at " << length;
+    previous = p, previousDirection = direction, previousTurn = turn;
+  }
+  expectTheCrossingsOfSeed(2912, {"IP", "W1", "W9"});
+}
+
 // Data sets of the generated roads whose widening line starts or ends with
 // a step that reaches past the width its first or last stretch starts or
 // ends at (the line runs across the step, then back into it): the lines
@@ -2442,6 +2502,12 @@ TEST_F(GeneratedWidenings, LinesLaidOffAStepAtTheirEnds) {
 // past its end, to meet the next stretch moved (the construction followed
 // the change there over the base line, whose curvature jumps at the arc's
 // end, and its chord across that end cut the corner by 1.1 mm; seed 35285).
+// Lines 4.1 m and 8.57 m off the end of a near-step of 1.63 m over 0.1 mm
+// (after a jump of change points), where the widening line turns 144
+// degrees into a linear change, run on along both tangents moved to where
+// they cross, 13 m and 27 m from the corner: the repair of the joint meets
+// them there, within twice their gap of its midpoint (the construction
+// followed the tangents 15 m at most; seed 3749).
 TEST_F(GeneratedWidenings, LinesLaidOffRoundCornersAsTheirJointsCarryThem) {
   const std::vector<std::pair<const char*, std::vector<std::string>>> sets = {
       {"a linear near-step starting a clothoid after a straight, the line off its corner on the clothoid carried back",
@@ -2764,6 +2830,26 @@ TEST_F(GeneratedWidenings, LinesLaidOffRoundCornersAsTheirJointsCarryThem) {
         "LIND1W2    0  05.07      5.07      0.        0.           -4",
         "LIND U2",
         "LIND2V2    0       00.        -2.02",
+        "END"}},
+      {"a near-step after a jump of change points turning 144 degrees into a linear change, lines of two layers off its corner",
+       {"CONT QUIMBLEX",
+        "TITL     1GENERATED WIDENINGS",
+        "LINI BA   782.3157       853.9612       1.683406",
+        "LINI1                                                                 55.45",
+        "LINI1                                                                 23.048",
+        "LIND W1",
+        "LIND2BA    1       047.9142   7.535        -4",
+        "LIND2BA    1       047.9142   3.91          1",
+        "LIND2BA    1       17.5357    5.54",
+        "LIND2BA    1       10.        -4.871",
+        "LIND2BA    1       10.        -.3",
+        "LIND2BA    1       10.        -.3",
+        "LIND V1",
+        "LIND1W1    1  12.74      2.74      0.        0.                 1",
+        "LIND1W1    1  11.36      1.36      0.        0.            1    2",
+        "LIND U1",
+        "LIND1V1    0  03.56      3.56      0.        0.            1    1",
+        "LIND1V1    1  1.91       .91       0.        0.            7    2",
         "END"}},
   };
   for (const auto& [what, cards] : sets) {
