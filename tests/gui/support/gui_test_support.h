@@ -194,6 +194,21 @@ std::shared_ptr<qxgui::PageDocument> NumberedPages(int pages);
 // one screen of width x height pixels at 96 dots per inch.
 void UseOffscreenScreen(int width, int height);
 
+// 戻 and then 進 on a session whose save was `before` before its change and
+// is `after` after it: empty when 戻 gives `before` back and 進 gives
+// `after` again, byte for byte, else which of them differs and where. The
+// session saves with save() and steps with undo() and redo().
+template <class Session>
+QString UndoRedoDifference(Session& s, const QByteArray& before, const QByteArray& after) {
+  s.undo();
+  QByteArray back = s.save();
+  if (back != before) return QStringLiteral("戻 ") + firstDifference(before, back);
+  s.redo();
+  back = s.save();
+  if (back != after) return QStringLiteral("進 ") + firstDifference(after, back);
+  return {};
+}
+
 // The rows of a table of cases, each case once with the automatic redraw
 // on and once off: columns "which" (the case's index) and "redraw", each row
 // named by its case, marked " (自動更新)" with the redraw on.
