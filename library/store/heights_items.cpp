@@ -495,11 +495,16 @@ int32_t PUTALLVGCG() {
     appendCardReferences(card, lastTag, change.references);
     lastTag = std::string_view(card).substr(0, 5);
   }
-  change.writeItem = [&cards, &h] {
-    h.changeFlag = 0;
+  change.writeItem = [&cards] {
     for (const std::string& card : cards) dwritecard(card);
   };
-  return dchange(change);
+  // The working set counts as unchanged only once the data set holds it: a
+  // store refused (for its place, for a card the program does not keep, for
+  // a failed calculation) leaves it changed, and the writer, which the
+  // store may run only to look at the cards, changes nothing.
+  const int32_t result = dchange(change);
+  if (result == 0) h.changeFlag = 0;
+  return result;
 }
 
 int32_t LOCKVGCG() {
