@@ -110,6 +110,12 @@ struct BridgeLengthProgram {
   BridgeLengthProgram& operator=(const BridgeLengthProgram&) = delete;
 };
 
+// Runs `work` in a forked child of this process (its changes of the
+// process, such as a file size limit or another user, stay there) and gives
+// back in `said` what it returned. False when no child could run it or it
+// did not end normally.
+bool RunInChild(const std::function<QByteArray()>& work, QByteArray& said);
+
 // The bytes of a file; "(missing)" when it cannot be read.
 QByteArray fileBytes(const QString& path);
 // Writes the file anew with the bytes; false when that failed.
