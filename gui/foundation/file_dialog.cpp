@@ -45,10 +45,14 @@ void SizeDialog(QFileDialog& dialog) {
   }
 }
 
-void KeepDialogSize(const QFileDialog& dialog) {
+// The size the user left the dialog at, where it differs from the size it
+// opened at: a dialog closed as it opened leaves the settings as they are.
+void KeepDialogSize(const QFileDialog& dialog, const QSize& opened) {
   AppSettings settings;
-  settings.setText(kSectionFileDialog, QStringLiteral("Width"), QString::number(dialog.width()));
-  settings.setText(kSectionFileDialog, QStringLiteral("Height"), QString::number(dialog.height()));
+  settings.writeChanged(kSectionFileDialog, QStringLiteral("Width"), QString::number(dialog.width()),
+                        QString::number(opened.width()));
+  settings.writeChanged(kSectionFileDialog, QStringLiteral("Height"), QString::number(dialog.height()),
+                        QString::number(opened.height()));
   settings.sync();
 }
 
@@ -56,6 +60,7 @@ QString AskDialog(QWidget* owner, const FileDialogRequest& request, bool& readOn
   QFileDialog dialog(owner, request.title, request.folder, request.filter);
   dialog.setOption(QFileDialog::DontUseNativeDialog);
   SizeDialog(dialog);
+  const QSize opened = dialog.size();
   QCheckBox* readOnlyBox = nullptr;
   if (request.save) {
     dialog.setAcceptMode(QFileDialog::AcceptSave);
@@ -72,7 +77,7 @@ QString AskDialog(QWidget* owner, const FileDialogRequest& request, bool& readOn
     }
   }
   const int answer = dialog.exec();
-  KeepDialogSize(dialog);
+  KeepDialogSize(dialog, opened);
   if (answer != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
   readOnly = readOnlyBox && readOnlyBox->isChecked();
   request.selectedFilter = dialog.selectedNameFilter();

@@ -126,6 +126,7 @@ frmDataSize::frmDataSize(QWidget* owner) : QDialog(owner) {
   SetDefault_Limit(standardLimits_);
   init_form();
   GetSetting_Limit(currentLimits_, standardLimits_);
+  readLimits_ = currentLimits_;
   ShowLimitRecord(currentLimits_);
   changeState_ = 0;
 }
@@ -203,7 +204,7 @@ void frmDataSize::clickOK() {
     return;
   }
   ReadLimitRecord(currentLimits_);
-  if (!SaveSetting_Limit(currentLimits_)) {
+  if (!SaveSetting_Limit(currentLimits_, readLimits_)) {
     // The settings file refused the write: nothing has changed for the next run.
     ReportError(RunTimeError::of(RunTimeError::kPathFileAccess), nullptr, QStringLiteral("MODULE15/SaveSetting_Limit"));
     return;

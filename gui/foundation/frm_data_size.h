@@ -65,6 +65,8 @@ class frmDataSize : public QDialog {
   std::array<int16_t, kBoxCount> maxValue_{};
   LimitRecord standardLimits_;
   LimitRecord currentLimits_;
+  // The limits as the dialog read them: OK writes only what differs.
+  LimitRecord readLimits_;
   // -1 while loading, 0 after loading, 1 once a box or spinner has changed.
   int changeState_ = -1;
 };

@@ -137,11 +137,12 @@ void GetSetting_Limit(LimitRecord& target, const LimitRecord& defaults) {
   ClampLimits(target);
 }
 
-bool SaveSetting_Limit(const LimitRecord& record) {
+bool SaveSetting_Limit(const LimitRecord& record, const LimitRecord& asRead) {
   AppSettings settings;
   for (const LimitKey& key : kReadKeys) {
     if (key.field == &LimitRecord::maxst0) continue;
-    settings.setText(kSectionLimit, QString::fromLatin1(key.key), QString::number(record.*key.field));
+    settings.writeChanged(kSectionLimit, QString::fromLatin1(key.key), QString::number(record.*key.field),
+                          QString::number(asRead.*key.field));
   }
   settings.sync();
   return settings.writtenOk();

@@ -59,9 +59,11 @@ void SetDefault_Limit(LimitRecord& record);
 // later ones keep the default's values. Then the record is
 // brought into the ranges that the tables can be sized with (ClampLimits).
 void GetSetting_Limit(LimitRecord& target, const LimitRecord& defaults);
-// Writes the 17 keys of the editable limits (maxst0 is never written);
-// false when the settings file could not be written.
-bool SaveSetting_Limit(const LimitRecord& record);
+// Writes the keys of the editable limits (maxst0 is never written) whose
+// value in record differs from the one the program read (asRead, as
+// GetSetting_Limit gave it): every other line of the settings stays as it
+// is. False when the settings file could not be written.
+bool SaveSetting_Limit(const LimitRecord& record, const LimitRecord& asRead);
 // Brings every field read from the settings into the range the tables and
 // fixed buffers sized from it can take: the boxes' ranges of frmDataSize,
 // maxst0 1 to 4, maxst1 4, maxcl and maxst 1 to 1000, roadorrail 0 or 1.

@@ -360,7 +360,6 @@ class SettingsFile {
     switch (change.kind) {
       case Kind::Set:
       case Kind::SetOverUnreadable: set(change, change.kind == Kind::SetOverUnreadable); break;
-      case Kind::SetIfStill: setIfStill(change); break;
       case Kind::Remove: removeLines(change.section, change.key); break;
       case Kind::RemoveSection: removeSection(change.section); break;
     }
@@ -399,12 +398,6 @@ class SettingsFile {
     }
   }
 
-  bool hasUnreadableLine(const QString& section, const QString& key) const {
-    for (qsizetype i = 0; i < meanings_.size(); ++i)
-      if (isKeyOf(i, section, key, SettingsLineMeaning::Kind::Unreadable)) return true;
-    return false;
-  }
-
   QByteArray keyLineText(const QString& key, const QString& value) const {
     return EscapedSettingsName(key) + '=' + EscapedSettingsValue(value);
   }
@@ -426,19 +419,6 @@ class SettingsFile {
       }
     }
     addKey(change.section, change.key, change.value);
-  }
-
-  // The key as it was read gets the value; a key that is no longer as it
-  // was read (another program has changed it, added it or removed it) is
-  // left as it stands.
-  void setIfStill(const SettingChange& change) {
-    const qsizetype line = keyLine(change.section, change.key);
-    if (change.asRead.present) {
-      if (line >= 0 && value(line) == change.asRead.text && value(line) != change.value)
-        setValueOnLine(line, change.value);
-      return;
-    }
-    if (line < 0 && !hasUnreadableLine(change.section, change.key)) addKey(change.section, change.key, change.value);
   }
 
   // The new value in place of the old; the key as written, the blanks after
@@ -569,9 +549,8 @@ QString AppSettings::text(const QString& section, const QString& key, const QStr
   return line < 0 ? defaultText : file.value(line);
 }
 
-void AppSettings::change(SettingChange::Kind kind, const QString& section, const QString& key, const QString& value,
-                         const SettingAsRead& asRead) {
-  guiState().settingsNotWritten[path_].push_back({kind, section, key, value, asRead});
+void AppSettings::change(SettingChange::Kind kind, const QString& section, const QString& key, const QString& value) {
+  guiState().settingsNotWritten[path_].push_back({kind, section, key, value});
   changed_ = true;
 }
 
@@ -593,18 +572,17 @@ SettingAsRead AppSettings::asRead(const QString& section, const QString& key) co
   return read;
 }
 
-void AppSettings::writeBack(const QString& section, const QString& key, const QString& value,
-                            const SettingAsRead& asRead, bool overUnreadable) {
-  if (value != asRead.held)
-    change(overUnreadable ? SettingChange::Kind::SetOverUnreadable : SettingChange::Kind::Set, section, key, value);
-  else if (asRead.faithful && !(asRead.present && asRead.leftAsStored))
-    change(SettingChange::Kind::SetIfStill, section, key, value, asRead);
-}
-
 void AppSettings::writeChanged(const QString& section, const QString& key, const QString& value,
                                const SettingAsRead& asRead, bool overUnreadable) {
   if (value != asRead.held)
     change(overUnreadable ? SettingChange::Kind::SetOverUnreadable : SettingChange::Kind::Set, section, key, value);
+}
+
+void AppSettings::writeChanged(const QString& section, const QString& key, const QString& value,
+                               const QString& held) {
+  SettingAsRead read;
+  read.held = held;
+  writeChanged(section, key, value, read);
 }
 
 bool AppSettings::contains(const QString& section, const QString& key) const {

@@ -87,11 +87,6 @@ struct SettingAsRead {
   // a default for a value it could not read, or held less than the value
   // (a box that cuts a long text).
   bool faithful = true;
-  // An unchanged value that the file holds stays in the file's words: held
-  // only spells it in the program's own form (12.345679 for 12.3456789,
-  // "Yes" for "yes"). For a program whose user sees none of the values; a
-  // dialog that shows them writes through writeChanged instead.
-  bool leftAsStored = false;
 };
 
 // A change that a store has made and not yet written to its file. The
@@ -102,7 +97,6 @@ struct SettingChange {
   enum class Kind {
     Set,                // the key's value; a key without a line of its own is added
     SetOverUnreadable,  // the same, but the key's unreadable lines give way to it
-    SetIfStill,         // the same, only while the key is as it was read (asRead)
     Remove,             // the key's lines
     RemoveSection,      // every key of the section
   };
@@ -110,7 +104,6 @@ struct SettingChange {
   QString section;
   QString key;
   QString value;
-  SettingAsRead asRead;  // SetIfStill only
 };
 
 class AppSettings {
@@ -132,28 +125,21 @@ class AppSettings {
   // first takes the new value, the others go (the user has given the key
   // its value anew).
   void setTextOverUnreadable(const QString& section, const QString& key, const QString& value);
-  // The key as it stands now, for a later writeBack; held is its text and
+  // The key as it stands now, for a later writeChanged; held is its text and
   // faithful is true (the reader sets both to what it made of it).
   SettingAsRead asRead(const QString& section, const QString& key) const;
-  // Writes back a value that the program read (asRead) and may have let its
-  // user change. A value that differs from the one held after reading is
-  // the user's: it is written (over the key's unreadable lines when
-  // overUnreadable). A value the user did not change goes back, in the
-  // program's own form, only while the file still holds what was read (or
-  // still has no line of the key at all), the held value stood for it and
-  // the stored value is not to be left as it stands (leftAsStored): what
-  // another program wrote meanwhile stays, and a value the program could
-  // not read or hold whole is left as it stands.
-  void writeBack(const QString& section, const QString& key, const QString& value, const SettingAsRead& asRead,
-                 bool overUnreadable = false);
-  // Writes back a value that a dialog showed its user (held) and stores on
-  // its confirmation: only a value the user changed is written (over the
+  // Writes back a value that the program read (asRead: held as the program
+  // holds it) and may have let its user change; every writer of the file
+  // writes through it. Only a value the user changed is written (over the
   // key's unreadable lines when overUnreadable). An unchanged value stays in
-  // the file's words ("yes", " 20 "), and a key the file lacks stays missing,
-  // the programs taking its default as the dialog showed it; so a dialog
-  // confirmed as it opened leaves the file byte for byte.
+  // the file's words ("yes", " 20 "), and a key the file lacks stays
+  // missing, the programs taking its default as they showed it; so a run or
+  // a dialog confirmed as it opened leaves the file byte for byte.
   void writeChanged(const QString& section, const QString& key, const QString& value, const SettingAsRead& asRead,
                     bool overUnreadable = false);
+  // The same for a value that the program has held as `held` since it read
+  // the key (or since it placed what the key describes).
+  void writeChanged(const QString& section, const QString& key, const QString& value, const QString& held);
   bool contains(const QString& section, const QString& key) const;
   void remove(const QString& section, const QString& key);
   void removeSection(const QString& section);
@@ -191,8 +177,7 @@ class AppSettings {
   static bool isYes(const QString& text);
 
  private:
-  void change(SettingChange::Kind kind, const QString& section, const QString& key, const QString& value = {},
-              const SettingAsRead& asRead = {});
+  void change(SettingChange::Kind kind, const QString& section, const QString& key, const QString& value = {});
   QString path_;
   bool changed_ = false;   // this store has changes not yet written
   bool writtenOk_ = true;

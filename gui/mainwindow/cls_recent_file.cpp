@@ -91,11 +91,15 @@ void clsRecentFile::RecentFileReplace() {
     }
   }
   AppSettings settings;
+  // An entry that already names its file keeps its line as it stands.
+  const auto enter = [this, &settings](int n, const QString& path) {
+    settings.writeChanged(SectionKey, EntryKey(n), path, settings.text(SectionKey, EntryKey(n)));
+  };
   for (int n = last; n >= 1; --n) {
     const QString path = settings.text(SectionKey, EntryKey(n));
-    if (!path.isEmpty()) settings.setText(SectionKey, EntryKey(n + 1), path);
+    if (!path.isEmpty()) enter(n + 1, path);
   }
-  settings.setText(SectionKey, EntryKey(1), FILENAME);
+  enter(1, FILENAME);
   settings.sync();
 }
 

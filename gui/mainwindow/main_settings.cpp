@@ -228,17 +228,12 @@ int32_t get_inifile(MainSettings& settings, const QWidget* form) {
             [&settings](const QString& text) { settings.treeMode = CInt(Val(text)); });
     readRect(kSectionTreeview, settings.TreeViewRect);
 
-    // A value the program holds otherwise than its text gives is corrected
-    // (a font size not above 0 held as 100): the exit writes it back. Any
-    // other value that this run leaves unchanged stays in the file's words.
-    const QList<WrittenSetting> asStored = WrittenKeyTexts(settings, settings.treeMode, settings.pageRowsText);
+    // A font size not above 0 is held as 100. Each key's value as held,
+    // in the program's words, is what the exit compares with: a value this
+    // run leaves as it was read stays in the file's words (or missing).
     if (settings.result.TextFontSize <= 0) settings.result.TextFontSize = 100;
-    const QList<WrittenSetting> held = WrittenKeyTexts(settings, settings.treeMode, settings.pageRowsText);
-    for (qsizetype i = 0; i < held.size(); ++i) {
-      SettingAsRead& read = settings.keysAsRead[SettingsKeyName(held[i].section, held[i].key)];
-      read.held = held[i].text;
-      read.leftAsStored = held[i].text == asStored[i].text;
-    }
+    for (const WrittenSetting& held : WrittenKeyTexts(settings, settings.treeMode, settings.pageRowsText))
+      settings.keysAsRead[SettingsKeyName(held.section, held.key)].held = held.text;
     reportUnusable();
   } catch (...) {
     report();
@@ -246,11 +241,14 @@ int32_t get_inifile(MainSettings& settings, const QWidget* form) {
   return 0;
 }
 
-void KeepPlacedSides(MainSettings& settings, const WindowRect& placed) {
+void KeepPlacedSides(MainSettings& settings, const QString& section, const WindowRect& placed) {
+  const bool tree = section == kSectionTreeview;
+  const WindowRect& rect = tree ? settings.TreeViewRect : settings.MainWindowRect;
   for (int i = 0; i < 4; ++i) {
-    const int32_t side = settings.MainWindowRect.*kRectFields[i];
+    const int32_t side = rect.*kRectFields[i];
     if (side == placed.*kRectFields[i])
-      settings.keysAsRead[SettingsKeyName(kSectionMdiForm, QLatin1String(kRectKeys[i]))].held = PlainText(side);
+      settings.keysAsRead[SettingsKeyName(section, QLatin1String(kRectKeys[i]))].held =
+          tree ? SignedText(side) : PlainText(side);
   }
 }
 
@@ -264,8 +262,8 @@ int32_t put_inifile(const MainSettings& settings, int32_t treeViewMode, const QS
   try {
     AppSettings store;
     for (const WrittenSetting& item : WrittenKeyTexts(settings, treeViewMode, pageRows))
-      store.writeBack(item.section, item.key, item.text,
-                      settings.keysAsRead.value(SettingsKeyName(item.section, item.key)));
+      store.writeChanged(item.section, item.key, item.text,
+                         settings.keysAsRead.value(SettingsKeyName(item.section, item.key)));
     // A file that cannot be written stays as it was, and the user is told.
     store.sync();
     if (!store.writtenOk()) throw RunTimeError::of(RunTimeError::kPathFileAccess);

@@ -50,8 +50,8 @@ struct MainSettings {
   // gives its own rows per page.
   QString pageRowsText = QStringLiteral("50");
   // What get_inifile read of each key that put_inifile writes (by
-  // SettingsKeyName), so that the exit writes back what the user changed
-  // in this run and leaves what another program changed meanwhile.
+  // SettingsKeyName), so that the exit writes what the user changed in this
+  // run and nothing else.
   QHash<QString, SettingAsRead> keysAsRead;
   // The keys whose values the last box named as unusable (UnusableSettingLine).
   QStringList unusableReported;
@@ -67,23 +67,25 @@ QString SettingsKeyName(const QString& section, const QString& key);
 // report with the form, which a later reading repeats only when they have
 // changed. Returns 0.
 int32_t get_inifile(MainSettings& settings, const QWidget* form);
-// A side of the main window's rectangle (MainWindowRect) that is still as
-// the load placed the window (its default place, or a stored size in its
-// whole pixels) is no change of this run: its key keeps what the file holds,
-// and a key the file lacks gets the side as it is.
-void KeepPlacedSides(MainSettings& settings, const WindowRect& placed);
+// A side of a window's rectangle (section "MDIForm": MainWindowRect,
+// "Treeview": TreeViewRect) that is still as the program placed the window
+// (its default place, a stored size in its whole pixels, the tree docked
+// beside the plan view) is no change of this run: its key keeps what the
+// file holds, and a key the file lacks stays missing.
+void KeepPlacedSides(MainSettings& settings, const QString& section, const WindowRect& placed);
 
 // The text of "PageRows" for the result window's rows per page at the
 // exit. Rows unchanged since the window took the settings read follow from
 // them and are no change of this run: the file keeps its "PageRows".
 QString TakePageRows(MainSettings& settings, int32_t rows, bool unchanged);
 
-// Writes back "TxtEditor" (PageRows as given: the result window's rows per
+// Writes "TxtEditor" (PageRows as given: the result window's rows per
 // page), "MDIForm" and "Treeview" (its numbers with a leading blank unless
 // negative: " 1"); "DXF" is never written. Each key goes through
-// AppSettings::writeBack against what get_inifile read: a value changed in
-// this run is written, an unchanged one only while the file still holds
-// what was read, and a value that could not be read not at all. Returns 0.
+// AppSettings::writeChanged against what get_inifile read: a value changed
+// in this run is written, and every other line of the file stays as it is
+// (an unchanged value in the file's words, a key the file lacks missing).
+// Returns 0.
 int32_t put_inifile(const MainSettings& settings, int32_t treeViewMode, const QString& pageRows, const QWidget* form);
 
 // The DXF values of section "DXF" as the program reads them at start: the

@@ -198,7 +198,7 @@ bool MDIForm1::Load() {
       // limits go to the settings so that the next start succeeds.
       LimitRecord standard;
       SetDefault_Limit(standard);
-      SaveSetting_Limit(standard);
+      SaveSetting_Limit(standard, record);
       ShowMessage(ProgramTitle(),
                   QStringLiteral("データサイズ制限値が大きすぎるため、スタック領域が不足しています。"
                                  "QUIMBLEXを正しく起動できるよう、データサイズ制限値を標準設定の状態に変更しました。"
@@ -327,7 +327,8 @@ void MDIForm1::SaveWindowRect() {
   // A side the user has not changed since the load placed the window keeps
   // its stored value: the placement's whole pixels (or its default place)
   // are no change of this run.
-  if (placedRect_) KeepPlacedSides(settings_, *placedRect_);
+  if (placedRect_) KeepPlacedSides(settings_, kSectionMdiForm, *placedRect_);
+  if (treePlacedRect_) KeepPlacedSides(settings_, kSectionTreeview, *treePlacedRect_);
 }
 
 void MDIForm1::NoteResultSettingsGiven() { pageRowsGiven_ = TxtEditorPageRows ? TxtEditorPageRows() : -1; }

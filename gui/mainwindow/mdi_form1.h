@@ -108,6 +108,9 @@ class MDIForm1 : public QMainWindow {
   // The tree window's rectangle in twips, as its unload leaves it.
   WindowRect TreeViewRect() const { return settings_.TreeViewRect; }
   void setTreeViewRect(const WindowRect& rect) { settings_.TreeViewRect = rect; }
+  // The tree window's rectangle in twips as the program last placed it
+  // (docked beside the plan view): no change of the user's.
+  void noteTreePlaced(const WindowRect& rect) { treePlacedRect_ = rect; }
   // The result window's page and display settings ("TxtEditor").
   const ResultWindowSettings& ResultSettings() const { return settings_.result; }
   void setResultSettings(const ResultWindowSettings& settings) { settings_.result = settings; }
@@ -436,6 +439,8 @@ class MDIForm1 : public QMainWindow {
   bool shownOnce_ = false;
   // The window's rectangle as PlaceWindow placed it.
   std::optional<WindowRect> placedRect_;
+  // The tree window's rectangle as the program last placed it.
+  std::optional<WindowRect> treePlacedRect_;
   // The result window's rows per page as the settings read gave them.
   int32_t pageRowsGiven_ = -1;
 };

@@ -687,12 +687,28 @@ void frm_Treeview::moveEvent(QMoveEvent* event) {
   StoreRect();
 }
 
+namespace {
+
+// The tree's frame in twips, as the settings keep it.
+WindowRect TreeFrameRect(const QWidget* frame) {
+  return WindowRect{frame->width() * kTwipsPerPixel, frame->height() * kTwipsPerPixel, frame->x() * kTwipsPerPixel,
+                    frame->y() * kTwipsPerPixel};
+}
+
+// The frame placed by the program: a rectangle that the user has not
+// changed since then is none of the user's changes.
+void PlaceTreeFrame(QWidget* frame, const QRect& place) {
+  frame->setGeometry(place);
+  if (MDIForm1* main = MDIForm1::instance()) main->noteTreePlaced(TreeFrameRect(frame));
+}
+
+}  // namespace
+
 void frm_Treeview::StoreRect() {
   MDIForm1* main = MDIForm1::instance();
   const QWidget* frame = parentWidget() ? parentWidget() : this;
   if (!main || !isVisible()) return;
-  main->setTreeViewRect(WindowRect{frame->width() * kTwipsPerPixel, frame->height() * kTwipsPerPixel,
-                                   frame->x() * kTwipsPerPixel, frame->y() * kTwipsPerPixel});
+  main->setTreeViewRect(TreeFrameRect(frame));
 }
 
 void frm_Treeview::closeEvent(QCloseEvent* event) {
@@ -713,7 +729,7 @@ bool frm_Treeview::eventFilter(QObject* watched, QEvent* event) {
     if (dockedUnshown_ && MDIForm1::instance()->isVisible()) {
       DockTreeWindow();
     } else if (QWidget* frame = parentWidget()) {
-      frame->setGeometry(0, 0, frame->width(), static_cast<QWidget*>(watched)->height());
+      PlaceTreeFrame(frame, QRect(0, 0, frame->width(), static_cast<QWidget*>(watched)->height()));
       PlacePlanView(frame->width());
     }
   }
@@ -1059,7 +1075,7 @@ void DockTreeWindow() {
   const int W = client.width();
   const int kept = main->TreeViewRect().Width / kTwipsPerPixel;
   const int width = (W / 5 < kept && kept < W / 2) ? kept : W / 5;
-  frame->setGeometry(0, 0, width, client.height());
+  PlaceTreeFrame(frame, QRect(0, 0, width, client.height()));
   gWindow->dockedUnshown_ = !main->isVisible();
   PlacePlanView(width);
 }

@@ -498,8 +498,10 @@ int32_t PUTALLVGCG() {
   change.writeItem = [&cards] {
     for (const std::string& card : cards) dwritecard(card);
   };
-  // The working set is stored only once the change is: a refused change
-  // (data this program does not keep, an order conflict) leaves it entered.
+  // The working set counts as unchanged only once the data set holds it: a
+  // store refused (for its place, for a card the program does not keep, for
+  // a failed calculation) leaves it changed, and the writer, which the
+  // store may run only to look at the cards, changes nothing.
   const int32_t result = dchange(change);
   if (result == 0) h.changeFlag = 0;
   return result;

@@ -746,7 +746,7 @@ class TestFrmDxfini : public QObject {
   // line alone. Before, an unchanged 確定 wrote "YES" as "Yes" and "no" as
   // "No" and added every missing key with its default.
   void aConfirmChangesOnlyWhatWasChanged_data() {
-    QTest::addColumn<QByteArray>("before");  // empty: the file of the GUI program's exit
+    QTest::addColumn<QByteArray>("before");  // empty: the file of a GUI program's exit
     QTest::addColumn<int>("setting");        // 1-10 a box, 11-14 a switch turned
     QTest::addColumn<QByteArray>("line");    // that setting's line after the change
     QTest::newRow("the program's file, a size") << QByteArray() << 8 << QByteArray("TextParam3=4.5");
@@ -763,7 +763,15 @@ class TestFrmDxfini : public QObject {
     QFETCH(QByteArray, line);
     qxtest::SettingsSandbox sandbox;
     qxtest::MessageRecorder boxes;
-    if (before.isEmpty()) RunningProgram().exit();
+    if (before.isEmpty()) {
+      // A run of the GUI program whose user set a page margin, moved its
+      // window and showed the tree by name: its exit writes those keys alone.
+      RunningProgram program;
+      program.settings.result.LeftMargin2 = 33;
+      program.settings.MainWindowRect = {12000, 9000, 300, 200};
+      program.settings.treeMode = 2;
+      program.exit();
+    }
     const QString path = before.isEmpty() ? AppSettings().fileName() : writeSettingsFile(before);
     before = fileBytes(path);
     QVERIFY(!before.contains("<no file>"));

@@ -267,10 +267,8 @@ class TestBlockChoice : public QObject {
       qxtest::clickOn(job->Command1[2]);
       Session::settle();
       QVERIFY2(s.save() == after, qPrintable(qxtest::firstDifference(after, s.save())));
-      s.undo();
-      QVERIFY2(s.save() == before, qPrintable(QStringLiteral("戻 ") + qxtest::firstDifference(before, s.save())));
-      s.redo();
-      QVERIFY2(s.save() == after, qPrintable(QStringLiteral("進 ") + qxtest::firstDifference(after, s.save())));
+      const QString undone = qxtest::UndoRedoDifference(s, before, after);
+      QVERIFY2(undone.isEmpty(), qPrintable(undone));
       QCOMPARE(ChosenBlock(), QByteArray("(@Z@)"));
       return;
     }
@@ -311,12 +309,8 @@ class TestBlockChoice : public QObject {
       // The card stands in the second block.
       const qsizetype block = after.indexOf("BRIG     1"), card = after.indexOf("@CSV ");
       QVERIFY2(block >= 0 && card > block, after.constData());
-      s.undo();
-      QByteArray back = s.save();
-      QVERIFY2(back == before, qPrintable(QStringLiteral("戻 ") + qxtest::firstDifference(before, back)));
-      s.redo();
-      back = s.save();
-      QVERIFY2(back == after, qPrintable(QStringLiteral("進 ") + qxtest::firstDifference(after, back)));
+      const QString undone = qxtest::UndoRedoDifference(s, before, after);
+      QVERIFY2(undone.isEmpty(), qPrintable(undone));
       QVERIFY2(s.boxes.shown.empty(), qPrintable(s.boxes.texts().join('|')));
     }
   }
@@ -346,12 +340,8 @@ class TestBlockChoice : public QObject {
       const QByteArray after = s.save();
       QCOMPARE(LineOf(after, "%ATOTLAYTB"), LineOf(before, "%ATOTLAYTB"));
       if (after == before) continue;
-      s.undo();
-      QByteArray back = s.save();
-      QVERIFY2(back == before, qPrintable(QStringLiteral("戻 ") + qxtest::firstDifference(before, back)));
-      s.redo();
-      back = s.save();
-      QVERIFY2(back == after, qPrintable(QStringLiteral("進 ") + qxtest::firstDifference(after, back)));
+      const QString undone = qxtest::UndoRedoDifference(s, before, after);
+      QVERIFY2(undone.isEmpty(), qPrintable(undone));
     }
   }
 
@@ -427,12 +417,8 @@ class TestBlockChoice : public QObject {
         expected.replace(f.card + "\r\n", f.renamed + "\r\n");
         QVERIFY2(WithoutEnd(after) == WithoutEnd(expected),
                  qPrintable(shown + QLatin1Char(' ') + qxtest::firstDifference(WithoutEnd(expected), WithoutEnd(after))));
-        s.undo();
-        QByteArray back = s.save();
-        QVERIFY2(back == before, qPrintable(shown + QStringLiteral(" 戻 ") + qxtest::firstDifference(before, back)));
-        s.redo();
-        back = s.save();
-        QVERIFY2(back == after, qPrintable(shown + QStringLiteral(" 進 ") + qxtest::firstDifference(after, back)));
+        const QString undone = qxtest::UndoRedoDifference(s, before, after);
+        QVERIFY2(undone.isEmpty(), qPrintable(shown + QLatin1Char(' ') + undone));
         QVERIFY2(s.boxes.shown.empty(), qPrintable(shown + s.boxes.texts().join('|')));
       }
     }

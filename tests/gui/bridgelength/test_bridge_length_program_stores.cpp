@@ -586,12 +586,8 @@ class TestBridgeLengthProgramStores : public QObject {
       QVERIFY2(after != before, "nothing stored");
     }
     QVERIFY(s.undoOn());
-    s.undo();
-    QByteArray back = s.save();
-    QVERIFY2(back == before, qPrintable(QStringLiteral("戻 ") + qxtest::firstDifference(before, back)));
-    s.redo();
-    back = s.save();
-    QVERIFY2(back == after, qPrintable(QStringLiteral("進 ") + qxtest::firstDifference(after, back)));
+    const QString undone = qxtest::UndoRedoDifference(s, before, after);
+    QVERIFY2(undone.isEmpty(), qPrintable(undone));
   }
 
   // The heights refused: the list stays with the group entered, and its

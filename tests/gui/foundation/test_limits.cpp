@@ -119,6 +119,8 @@ class TestLimits : public QObject {
     QVERIFY(!dialog.isVisible());
   }
 
+  // OK as the dialog opened writes nothing: the keys without a box, those
+  // with one and those the file lacks stay as they were.
   void saveWritesTheEditableKeysOnly() {
     qxtest::MessageRecorder boxes;
     {
@@ -127,25 +129,29 @@ class TestLimits : public QObject {
       settings.setText(kSectionLimit, QStringLiteral("maxst"), QStringLiteral("12"));
       settings.setText(kSectionLimit, QStringLiteral("maxst1"), QStringLiteral("4"));
       settings.setText(kSectionLimit, QStringLiteral("maxst0"), QStringLiteral("3"));
+      settings.setText(kSectionLimit, QStringLiteral("maxln"), QStringLiteral("100.0"));
     }
+    const QByteArray before = qxtest::fileBytes(AppSettings().fileName());
     frmDataSize dialog;
     QTest::mouseClick(dialog.cmdOK(), Qt::LeftButton);
     QVERIFY(boxes.shown.empty());  // nothing changed: no information box
-    QCOMPARE(stored(QStringLiteral("maxcl")), QStringLiteral("20"));
-    QCOMPARE(stored(QStringLiteral("maxst")), QStringLiteral("12"));
-    QCOMPARE(stored(QStringLiteral("maxst1")), QStringLiteral("4"));
-    QCOMPARE(stored(QStringLiteral("maxst0")), QStringLiteral("3"));
-    QCOMPARE(AppSettings().keys(kSectionLimit).size(), 18);  // 17 written and maxst0
+    QCOMPARE(qxtest::fileBytes(AppSettings().fileName()), before);
+    // One box changed: that key's line alone.
+    frmDataSize again;
+    again.txtDataSize(1)->setText(QStringLiteral("120"));
+    QTest::mouseClick(again.cmdOK(), Qt::LeftButton);
+    QCOMPARE(qxtest::fileBytes(AppSettings().fileName()), QByteArray(before).replace("maxln=100.0", "maxln=120"));
   }
 
   void freshSaveLeavesMaxst0Absent() {
     qxtest::MessageRecorder boxes;
     frmDataSize dialog;
+    dialog.optRoadOrRail(1)->setChecked(true);
     QTest::mouseClick(dialog.cmdOK(), Qt::LeftButton);
-    QCOMPARE(stored(QStringLiteral("maxst")), QStringLiteral("10"));
+    QCOMPARE(stored(QStringLiteral("maxst")), QStringLiteral("<absent>"));
     QCOMPARE(stored(QStringLiteral("maxst0")), QStringLiteral("<absent>"));
-    QCOMPARE(stored(QStringLiteral("roadorrail")), QStringLiteral("0"));
-    QCOMPARE(AppSettings().keys(kSectionLimit).size(), 17);
+    QCOMPARE(stored(QStringLiteral("roadorrail")), QStringLiteral("1"));
+    QCOMPARE(AppSettings().keys(kSectionLimit).size(), 1);
   }
 
   void standardThenCancelStoresNothing() {
@@ -251,7 +257,9 @@ class TestLimits : public QObject {
   }
 
   // A bad key in the settings must not turn the later limits into their
-  // minimums, and OK must not save those.
+  // minimums, and OK must not save those: the dialog shows the standard
+  // values, and OK as shown leaves the file as it is, so that the limits
+  // read from it stay the standard ones.
   void okAfterABadKeyStoresTheStandardValues() {
     qxtest::MessageRecorder boxes;
     qxtest::TempSandbox temp;
@@ -260,8 +268,13 @@ class TestLimits : public QObject {
     QCOMPARE(boxes.shown.size(), size_t(1));  // the error report of the reading
     QCOMPARE(dialog.txtDataSize(3)->text(), QStringLiteral("300"));
     QTest::mouseClick(dialog.cmdOK(), Qt::LeftButton);
-    QCOMPARE(stored(QStringLiteral("maxcr")), QStringLiteral("300"));
-    QCOMPARE(stored(QStringLiteral("maxen")), QStringLiteral("100"));
+    QCOMPARE(stored(QStringLiteral("maxcr")), QStringLiteral("<absent>"));
+    QCOMPARE(stored(QStringLiteral("maxen")), QStringLiteral("abc"));
+    LimitRecord standard, record;
+    SetDefault_Limit(standard);
+    GetSetting_Limit(record, standard);
+    QCOMPARE(record.maxcr, 300);
+    QCOMPARE(record.maxen, 100);
   }
 
   void tableCountsAreClampedToWhatTheLibraryAccepts() {

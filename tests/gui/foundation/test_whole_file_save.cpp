@@ -11,7 +11,6 @@
 
 #include <grp.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include "foundation/utilities.h"
@@ -39,26 +38,16 @@ bool SaveOnAFullDisk(const QString& path, const QByteArray& bytes) {
 // empty when nothing did; "skip" when root cannot give itself up here.
 QString AsOrdinaryUser(const std::function<QString()>& check) {
   if (geteuid() != 0) return check();
-  int pipeEnds[2];
-  if (pipe(pipeEnds) != 0) return QStringLiteral("no pipe");
-  const pid_t child = fork();
-  if (child == 0) {
-    close(pipeEnds[0]);
-    QByteArray failure = "skip";
-    if (setgroups(0, nullptr) == 0 && setresgid(kNobody, kNobody, kNobody) == 0 &&
-        setresuid(kNobody, kNobody, kNobody) == 0)
-      failure = check().toUtf8();
-    if (!failure.isEmpty() && write(pipeEnds[1], failure.constData(), size_t(failure.size())) < 0) _exit(2);
-    _exit(0);
-  }
-  close(pipeEnds[1]);
   QByteArray said;
-  char buffer[512];
-  for (ssize_t n; (n = read(pipeEnds[0], buffer, sizeof buffer)) > 0;) said.append(buffer, n);
-  close(pipeEnds[0]);
-  int status = 0;
-  if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status)) return QStringLiteral("the child died");
-  return QString::fromUtf8(said);
+  const bool ran = qxtest::RunInChild(
+      [&check] {
+        if (setgroups(0, nullptr) == 0 && setresgid(kNobody, kNobody, kNobody) == 0 &&
+            setresuid(kNobody, kNobody, kNobody) == 0)
+          return check().toUtf8();
+        return QByteArray("skip");
+      },
+      said);
+  return ran ? QString::fromUtf8(said) : QStringLiteral("the child died");
 }
 
 }  // namespace

@@ -16,6 +16,9 @@
 #include "foundation/call_layer.h"
 #include "foundation/library_binding.h"
 #include "foundation/record_conversion.h"
+#include "foundation/spread_grid.h"
+#include "heights/frm_fhkijun.h"
+#include "heights/frm_fhkoubai.h"
 #include "heights/frm_new_cross.h"
 #include "heights/frm_odangroup.h"
 #include "heights/frm_section.h"
@@ -23,6 +26,8 @@
 #include "heights/heights_forms.h"
 #include "mainwindow/mdi_form1.h"
 #include "planinput/plan_input_forms.h"
+#include "verticalinput/frm_jyudan.h"
+#include "verticalinput/profile_grid.h"
 
 namespace qxtest {
 
@@ -166,6 +171,41 @@ inline void pickPosition(qxgui::frmSection* editor, int j) {
   QLabel* target = editor->WizardStep == 3 ? editor->lblSection[size_t(j)] : editor->lblLineName[size_t(j)];
   QTest::mouseClick(target, Qt::LeftButton);
   QCOMPARE(qxgui::heightsEditor().CurrentPos, int16_t(j));
+}
+
+// "縦断基準設定..." at position j of the second step: the choice.
+inline qxgui::FRM_FHKIJUN* openChoice(qxgui::frmSection* editor, int j) {
+  pickPosition(editor, j);
+  clickOn(editor->cmdjyudansettei);
+  return shownForm<qxgui::FRM_FHKIJUN>();
+}
+
+// The lines of a new group on the bare road (heights_bare.qxa), left to right.
+inline const QStringList kBareRoadLines{"SL", "LL", "CL", "RR"};
+
+// The profile of CL on the bare road typed into the reference editor: +2 %
+// and -1.5 % through No.23 + 7.5 at 49.35, a 200 m curve.
+inline void typeProfile(qxgui::frmJyudan* form) {
+  typeInto(form->Text6[1], QStringLiteral("2"));
+  typeInto(form->Text6[2], QStringLiteral("-1.5"));
+  qxgui::SpreadGrid* grid = form->grid->vaSpread1;
+  grid->pasteText(1, 1, QStringLiteral("0\t\t0\t40\t0"));
+  grid->pasteText(1, 2, QStringLiteral("23\t\t7.5\t49.35\t200"));
+  grid->pasteText(1, 3, QStringLiteral("50\t\t0\t41.3625\t0"));
+}
+
+// The slope of position j of the third step confirmed as a constant
+// gradient (and a rise).
+inline void confirmSlope(qxgui::frmSection* editor, int j, const QString& gradient, const QString& rise = {}) {
+  pickPosition(editor, j);
+  clickOn(editor->cmdkoubaisettei);
+  auto* slope = shownForm<qxgui::frm_fhkoubai>();
+  QVERIFY(slope);
+  typeInto(slope->Text1[2], gradient);
+  if (!rise.isNull()) typeInto(slope->Text1[1], rise);
+  clickOn(slope->Command1[1]);
+  DefinitionSession::settle();
+  QVERIFY(editor->isVisible());
 }
 
 }  // namespace qxtest

@@ -47,38 +47,6 @@ QStringList referenceNames() {
   return names;
 }
 
-// "縦断基準設定..." at position j of the second step: the choice.
-FRM_FHKIJUN* openChoice(frmSection* editor, int j) {
-  qxtest::pickPosition(editor, j);
-  clickOn(editor->cmdjyudansettei);
-  return qxtest::shownForm<FRM_FHKIJUN>();
-}
-
-// The slope of position j confirmed as a constant gradient (and a rise).
-void confirmSlope(frmSection* editor, int j, const QString& gradient, const QString& rise = {}) {
-  qxtest::pickPosition(editor, j);
-  clickOn(editor->cmdkoubaisettei);
-  auto* slope = qxtest::shownForm<frm_fhkoubai>();
-  QVERIFY(slope);
-  typeInto(slope->Text1[2], gradient);
-  if (!rise.isNull()) typeInto(slope->Text1[1], rise);
-  clickOn(slope->Command1[1]);
-  qxtest::DefinitionSession::settle();
-  QVERIFY(editor->isVisible());
-}
-
-// The profile of CL typed into the reference editor and stored.
-void typeProfile(frmJyudan* form) {
-  typeInto(form->Text6[1], QStringLiteral("2"));
-  typeInto(form->Text6[2], QStringLiteral("-1.5"));
-  SpreadGrid* grid = form->grid->vaSpread1;
-  grid->pasteText(1, 1, QStringLiteral("0\t\t0\t40\t0"));
-  grid->pasteText(1, 2, QStringLiteral("23\t\t7.5\t49.35\t200"));
-  grid->pasteText(1, 3, QStringLiteral("50\t\t0\t41.3625\t0"));
-}
-
-const QStringList kLines{"SL", "LL", "CL", "RR"};
-
 }  // namespace
 
 class TestHeightsReferences : public QObject {
@@ -89,12 +57,12 @@ class TestHeightsReferences : public QObject {
     qxtest::HeightsSession session(QStringLiteral("heights_bare.qxa"));
     frm_odangroup* list = session.openList();
     QVERIFY(list);
-    frmSection* editor = qxtest::newCurbAndLanesGroup(list, kLines);
+    frmSection* editor = qxtest::newCurbAndLanesGroup(list, qxtest::kBareRoadLines);
     QVERIFY(editor);
     clickOn(editor->cmdNext);
     QCOMPARE(editor->WizardStep, int16_t(2));
 
-    FRM_FHKIJUN* choice = openChoice(editor, 3);
+    FRM_FHKIJUN* choice = qxtest::openChoice(editor, 3);
     QVERIFY(choice && choice->isVisible());
     QVERIFY(!editor->isVisible());
     QCOMPARE(choice->windowTitle(), QStringLiteral("縦断基準"));
@@ -124,7 +92,7 @@ class TestHeightsReferences : public QObject {
     QVERIFY(reference->Text6[1]->text().isEmpty() && reference->Text6[2]->text().isEmpty());
     QVERIFY(reference->grid->vaSpread1->text(1, 1).isEmpty());
     QVERIFY(!reference->List1->isVisible() && !reference->Command2[3]->isVisible());
-    typeProfile(reference);
+    qxtest::typeProfile(reference);
     session.boxes.clear();
     clickOn(reference->Command2[1]);
     qxtest::DefinitionSession::settle();
@@ -148,9 +116,9 @@ class TestHeightsReferences : public QObject {
     QVERIFY(slope->Text1[1]->isEnabled() && !slope->Command2->isEnabled());
     clickOn(slope->Command1[2]);
     qxtest::DefinitionSession::settle();
-    confirmSlope(editor, 1, QStringLiteral("-2"), QStringLiteral("0.2"));
-    confirmSlope(editor, 2, QStringLiteral("2"));
-    confirmSlope(editor, 3, QStringLiteral("-2"));
+    qxtest::confirmSlope(editor, 1, QStringLiteral("-2"), QStringLiteral("0.2"));
+    qxtest::confirmSlope(editor, 2, QStringLiteral("2"));
+    qxtest::confirmSlope(editor, 3, QStringLiteral("-2"));
     QCOMPARE(editor->lblCant[1]->text(), QStringLiteral("-2"));
     QCOMPARE(editor->lblHeight[1]->text(), QStringLiteral("0.2"));
     QCOMPARE(editor->lblCant[2]->text(), QStringLiteral("2"));
@@ -167,7 +135,7 @@ class TestHeightsReferences : public QObject {
 
     const qxtest::StoredGroup g = qxtest::storedGroup(1);
     QCOMPARE(g.result, 0);
-    QCOMPARE(g.lines, kLines);
+    QCOMPARE(g.lines, qxtest::kBareRoadLines);
     QCOMPARE(g.record.lineSlots[2].vertical.trimmed(), QStringLiteral("CL"));
     QCOMPARE(g.kinds, (QList<int32_t>{1, 3, 3}));
     // CL independent: +2 % and -1.5 % through (467.5, 49.35), a parabola
@@ -189,13 +157,13 @@ class TestHeightsReferences : public QObject {
   void aContradictingReferenceOpensInModeThree() {
     qxtest::HeightsSession session(QStringLiteral("heights_bare.qxa"));
     frm_odangroup* list = session.openList();
-    frmSection* editor = qxtest::newCurbAndLanesGroup(list, kLines);
+    frmSection* editor = qxtest::newCurbAndLanesGroup(list, qxtest::kBareRoadLines);
     QVERIFY(editor);
     clickOn(editor->cmdNext);
     HeightsEditorState& s = heightsEditor();
     s.FH_LINE[size_t(editor->Get_Idx_FH_LINE(3))].vertical = QStringLiteral("ZZ   ");
     session.boxes.clear();
-    FRM_FHKIJUN* choice = openChoice(editor, 3);
+    FRM_FHKIJUN* choice = qxtest::openChoice(editor, 3);
     QVERIFY(choice);
     QCOMPARE(session.boxes.texts(), QStringList{QStringLiteral("F.H.ﾗｲﾝと縦断基準ﾗｲﾝの組み合わに矛盾があります。")});
     QCOMPARE(choice->kijun_mode, int16_t(3));
@@ -227,10 +195,10 @@ class TestHeightsReferences : public QObject {
       QCOMPARE(PutVgrd(record.key, record), 0);
     }
     QCOMPARE(referenceNames(), (QStringList{"LL", "RR", "SL", "G1"}));
-    frmSection* editor = qxtest::newCurbAndLanesGroup(list, kLines);
+    frmSection* editor = qxtest::newCurbAndLanesGroup(list, qxtest::kBareRoadLines);
     QVERIFY(editor);
     clickOn(editor->cmdNext);
-    FRM_FHKIJUN* choice = openChoice(editor, 3);
+    FRM_FHKIJUN* choice = qxtest::openChoice(editor, 3);
     QVERIFY(choice);
     // The references come first among the candidates, then the stationed lines.
     QCOMPARE(comboItems(choice->Combo1), (QStringList{"LL", "RR", "SL", "G1", "CL"}));
@@ -238,7 +206,7 @@ class TestHeightsReferences : public QObject {
     clickOn(choice->Command2);
     auto* reference = qxtest::shownForm<frmJyudan>();
     QVERIFY(reference);
-    typeProfile(reference);
+    qxtest::typeProfile(reference);
     session.boxes.clear();
     clickOn(reference->Command2[1]);
     qxtest::DefinitionSession::settle();

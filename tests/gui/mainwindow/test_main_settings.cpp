@@ -105,9 +105,8 @@ class TestMainSettings : public QObject {
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QByteArray after = file.readAll();
     file.close();
-    // The lines as they were; only the keys the file lacked are added.
-    for (const QByteArray& line : before.split('\n'))
-      QVERIFY2(after.contains(line + '\n'), line.constData());
+    // The file as it was: no change in this run.
+    QCOMPARE(after, before);
 
     get_inifile(settings, nullptr);
     settings.result.Orientation = 1;
@@ -134,6 +133,8 @@ class TestMainSettings : public QObject {
     QVERIFY(QFileInfo(path).isDir());
   }
 
+  // The exit writes the keys whose values this run changed, "DXF" never;
+  // a key the file lacks and the run left at its default stays missing.
   void writesBackAllButDxf() {
     qxtest::SettingsSandbox sandbox;
     AppSettings().setText(kSectionTxtEditor, QStringLiteral("PageRows"), QStringLiteral("77"));
@@ -145,16 +146,15 @@ class TestMainSettings : public QObject {
     QCOMPARE(settings.pageRowsText, QStringLiteral("77"));
     put_inifile(settings, 2, QStringLiteral("48"), nullptr);
     AppSettings store;
-    QCOMPARE(store.text(kSectionTxtEditor, QStringLiteral("AtOnceDisplay")), QStringLiteral("Yes"));
-    QCOMPARE(store.text(kSectionTxtEditor, QStringLiteral("UseRows")), QStringLiteral("No"));
+    for (const char* key : {"AtOnceDisplay", "UseRows", "RightMargin"})
+      QVERIFY2(!store.contains(kSectionTxtEditor, QLatin1String(key)), key);
     QCOMPARE(store.text(kSectionTxtEditor, QStringLiteral("PageRows")), QStringLiteral("48"));
     QCOMPARE(store.text(kSectionTxtEditor, QStringLiteral("TextFontSize")), QStringLiteral("0.7"));
-    QCOMPARE(store.text(kSectionTxtEditor, QStringLiteral("RightMargin")), QStringLiteral("10"));
     QCOMPARE(store.text(kSectionMdiForm, QStringLiteral("Top")), QStringLiteral("-20"));
     // The tree's numbers with a blank for the sign, and read back as numbers.
     QCOMPARE(store.text(kSectionTreeview, QStringLiteral("Switch")), QStringLiteral(" 2"));
     QCOMPARE(store.text(kSectionTreeview, QStringLiteral("Width")), QStringLiteral(" 2760"));
-    QCOMPARE(store.text(kSectionTreeview, QStringLiteral("Left")), QStringLiteral(" 0"));
+    QVERIFY(!store.contains(kSectionTreeview, QStringLiteral("Left")));
     QCOMPARE(store.text(kSectionTreeview, QStringLiteral("Top")), QStringLiteral("-15"));
     QVERIFY(store.keys(kSectionDxf).isEmpty());
     MainSettings back;

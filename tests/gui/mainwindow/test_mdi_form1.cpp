@@ -941,46 +941,31 @@ class TestMainWindow : public QObject {
     s.boxes.answers.push_back(MsgAnswer::Ok);
     QVERIFY(s.window->close());
     QVERIFY(!push.isEmpty() && !QFile::exists(push));
+    // Nothing of the settings changed in this run (the window left where
+    // the load placed it): the programs take their defaults as before.
     AppSettings store;
-    QCOMPARE(store.text(kSectionTxtEditor, QStringLiteral("AtOnceDisplay")), QStringLiteral("Yes"));
-    QCOMPARE(store.text(kSectionTxtEditor, QStringLiteral("PageRows")), QStringLiteral("50"));
-    QVERIFY(store.contains(kSectionMdiForm, QStringLiteral("Width")));
-    QVERIFY(store.keys(kSectionDxf).isEmpty());
+    for (const QString& section : {kSectionTxtEditor, kSectionMdiForm, kSectionTreeview, kSectionDxf})
+      QVERIFY2(store.keys(section).isEmpty(), qPrintable(section));
   }
 
   // A settings file as a user edits it by hand, through the program's start
-  // and exit: only the keys whose value the program changes are written,
-  // each on its own line in place (a key the file lacks at the end of its
-  // section, a section it lacks at the end of the file); comments, lines
-  // that cannot be read, keys the program does not know, other sections and
-  // the file's line ends stay byte for byte where they were.
+  // and exit without a change: comments, lines that cannot be read, keys the
+  // program does not know, keys it lacks, values it corrects as it reads
+  // them, other sections and the file's line ends stay byte for byte where
+  // they were, and no file is made where there was none.
   void exitKeepsAHandEditedSettingsFile() {
-    // The window's rectangle as the exit takes it, when the window was
-    // placed by its default placement (empty settings).
-    QStringList rect;
-    {
-      Session s;
-      QVERIFY(s.window->Load());
-      QVERIFY(s.window->close());
-      for (const char* key : {"Width", "Height", "Left", "Top"})
-        rect << AppSettings().text(kSectionMdiForm, QLatin1String(key), QStringLiteral("<none>"));
-    }
-    // What the exit writes into a settings file that is not there: the
-    // result window's settings in their order, then the window and the tree.
+    // The program's own sections, each key with its default.
     const QByteArray txtEditor =
         "[TxtEditor]\nTopMargin=20\nBotomMargin=20\nLeftMargin=20\nRightMargin=10\nOrientation=0\nTopMargin2=5\n"
         "BotomMargin2=5\nLeftMargin2=25\nRightMargin2=5\nOrientation2=1\nScaleType=0\nTextFontSize=100\n"
         "PageRows=50\nAtOnceDisplay=Yes\nFontSizeSwitch=Yes\nUseFontSize=No\nUseRows=No\nlFontSize=8\nlRows=50\n";
     const QByteArray theRest =  // the sections after [TxtEditor], with the blank line before each
-        QStringLiteral("\n[MDIForm]\nWidth=%1\nHeight=%2\nLeft=%3\nTop=%4\n").arg(rect[0], rect[1], rect[2], rect[3]).toUtf8() +
+        "\n[MDIForm]\nWidth=0\nHeight=0\nLeft=0\nTop=0\n"
         "\n[Treeview]\nSwitch=\" 1\"\nWidth=\" 0\"\nHeight=\" 0\"\nLeft=\" 0\"\nTop=\" 0\"\n";
-    const QByteArray written = txtEditor + theRest;
-    const auto without = [](QByteArray bytes, const QByteArray& line) { return bytes.replace(line, QByteArray()); };
     const auto crlf = [](QByteArray bytes) { return bytes.replace("\n", "\r\n"); };
 
     const QByteArray example = "[DXF]\n; a note\nCellParam3 40\nCellParam4=\"7\nCellParam5=8\n"
                                "[TxtEditor]\nAtOnceDisplay=No\n";
-    const QByteArray exampleAfter = example + without(txtEditor.mid(12), "AtOnceDisplay=Yes\n") + theRest;
     // The program's own file with hand edits in it: the exit changes nothing.
     QByteArray edited = "; settings of QUIMBLEX\n[DXF]\nCellParam4=\"7\nCellParam5=8\n\n" + txtEditor + theRest;
     edited.replace("[TxtEditor]\n", "[TxtEditor]\n; page margins in mm\nTopMargin 15\nLeftMargin=\"3\n"
@@ -993,15 +978,16 @@ class TestMainWindow : public QObject {
       QByteArray before;  // "<no file>": none
       QByteArray after;
     } cases[] = {
-        {"the hand-edited example", example, exampleAfter},
-        {"the example with CR LF", crlf(example), crlf(exampleAfter)},
+        {"the hand-edited example", example, example},
+        {"the example with CR LF", crlf(example), crlf(example)},
         {"the program's file with comments, unreadable lines, unknown keys", edited, edited},
         {"the same with CR LF", crlf(edited), crlf(edited)},
         {"the same without its last line end", edited.chopped(1), edited.chopped(1)},
-        {"a value the program changes, with a comment behind it",
-         QByteArray(edited).replace("TextFontSize = 100 ;", "TextFontSize = -3 ;"), edited},
-        {"no file", "<no file>", written},
-        {"an empty file", "", written},
+        {"a value the program corrects as it reads it, with a comment behind it",
+         QByteArray(edited).replace("TextFontSize = 100 ;", "TextFontSize = -3 ;"),
+         QByteArray(edited).replace("TextFontSize = 100 ;", "TextFontSize = -3 ;")},
+        {"no file", "<no file>", "<no file>"},
+        {"an empty file", "", ""},
     };
     QStringList wrong;
     for (const auto& c : cases) {
@@ -1016,14 +1002,15 @@ class TestMainWindow : public QObject {
       QCOMPARE(readAll(path), c.before == "<no file>" ? QByteArray() : c.before);  // the start writes nothing
       QVERIFY2(s.window->close(), c.name);
       QVERIFY2(s.boxes.shown.empty(), c.name);
-      if (readAll(path) != c.after)
+      QCOMPARE(QFileInfo::exists(path), c.after != "<no file>");
+      if (c.after != "<no file>" && readAll(path) != c.after)
         wrong << QStringLiteral("%1:\n%2\nexpected:\n%3").arg(QLatin1String(c.name), QString::fromUtf8(readAll(path)),
                                                                QString::fromUtf8(c.after));
     }
     QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QStringLiteral("\n\n"))));
   }
 
-  // The exit writes back what this run changed: what another program (the
+  // The exit writes what this run changed, and nothing else: what another program (the
   // settings editor, another copy of this one) wrote while it ran stays. A
   // number the start cannot read is reported, stays as it stands, and the
   // keys after it are read and kept.
@@ -1068,7 +1055,7 @@ class TestMainWindow : public QObject {
     QCOMPARE(stored(kSectionTxtEditor, "LeftMargin2"), QStringLiteral("33"));
     QCOMPARE(stored(kSectionTxtEditor, "UseRows"), QStringLiteral("Yes"));
     QCOMPARE(stored(kSectionTxtEditor, "lRows"), QStringLiteral("77"));
-    QCOMPARE(stored(kSectionTxtEditor, "TopMargin"), QStringLiteral("20"));  // a key the file lacked is added
+    QCOMPARE(stored(kSectionTxtEditor, "TopMargin"), QStringLiteral("<none>"));  // a key the file lacked stays missing
   }
 
   // A key this run did not change is never written with another value than

@@ -74,10 +74,11 @@ void DefinitionSession::openFile(const QString& path) {
 std::function<void()> DefinitionSession::withLimits(const std::function<void(qxgui::LimitRecord&)>& adjust) {
   if (!adjust) return {};
   return [adjust] {
-    qxgui::LimitRecord limits;
-    qxgui::SetDefault_Limit(limits);
+    qxgui::LimitRecord standard;
+    qxgui::SetDefault_Limit(standard);
+    qxgui::LimitRecord limits = standard;
     adjust(limits);
-    qxgui::SaveSetting_Limit(limits);
+    qxgui::SaveSetting_Limit(limits, standard);
   };
 }
 

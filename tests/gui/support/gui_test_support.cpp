@@ -2,6 +2,8 @@
 
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 
@@ -98,6 +100,25 @@ FullDisk::~FullDisk() {
   getrlimit(RLIMIT_FSIZE, &limit);
   limit.rlim_cur = rlim_t(savedSoft_);
   setrlimit(RLIMIT_FSIZE, &limit);
+}
+
+bool RunInChild(const std::function<QByteArray()>& work, QByteArray& said) {
+  said.clear();
+  int pipeEnds[2];
+  if (pipe(pipeEnds) != 0) return false;
+  const pid_t child = fork();
+  if (child == 0) {
+    close(pipeEnds[0]);
+    const QByteArray told = work();
+    if (!told.isEmpty() && write(pipeEnds[1], told.constData(), size_t(told.size())) < 0) _exit(2);
+    _exit(0);
+  }
+  close(pipeEnds[1]);
+  char buffer[512];
+  for (ssize_t n; (n = read(pipeEnds[0], buffer, sizeof buffer)) > 0;) said.append(buffer, n);
+  close(pipeEnds[0]);
+  int status = 0;
+  return child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 QByteArray fileBytes(const QString& path) {

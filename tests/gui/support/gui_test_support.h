@@ -110,6 +110,12 @@ struct BridgeLengthProgram {
   BridgeLengthProgram& operator=(const BridgeLengthProgram&) = delete;
 };
 
+// Runs `work` in a forked child of this process (its changes of the
+// process, such as a file size limit or another user, stay there) and gives
+// back in `said` what it returned. False when no child could run it or it
+// did not end normally.
+bool RunInChild(const std::function<QByteArray()>& work, QByteArray& said);
+
 // The bytes of a file; "(missing)" when it cannot be read.
 QByteArray fileBytes(const QString& path);
 // Writes the file anew with the bytes; false when that failed.
@@ -193,6 +199,21 @@ std::shared_ptr<qxgui::PageDocument> NumberedPages(int pages);
 // Before the application is made: on the offscreen platform (the tests'),
 // one screen of width x height pixels at 96 dots per inch.
 void UseOffscreenScreen(int width, int height);
+
+// 戻 and then 進 on a session whose save was `before` before its change and
+// is `after` after it: empty when 戻 gives `before` back and 進 gives
+// `after` again, byte for byte, else which of them differs and where. The
+// session saves with save() and steps with undo() and redo().
+template <class Session>
+QString UndoRedoDifference(Session& s, const QByteArray& before, const QByteArray& after) {
+  s.undo();
+  QByteArray back = s.save();
+  if (back != before) return QStringLiteral("戻 ") + firstDifference(before, back);
+  s.redo();
+  back = s.save();
+  if (back != after) return QStringLiteral("進 ") + firstDifference(after, back);
+  return {};
+}
 
 // The rows of a table of cases, each case once with the automatic redraw
 // on and once off: columns "which" (the case's index) and "redraw", each row

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "base/frame_state.h"
 #include "store/cross_section_groups.h"
 #include "store/data_areas.h"
 #include "store/heights_items.h"
@@ -326,6 +327,51 @@ TEST_F(HeightsItems, RecordRoutinesInTheLockedState) {
   ASSERT_EQ(names.size(), 1u);
   EXPECT_EQ(names[0], qx::Text5("B"));
   EXPECT_EQ(qx::UNLOCKVGCG(), 0);
+}
+
+// A store of a changed working set that the data set does not take leaves
+// the working set changed and the data set as it was, whatever refuses it:
+// the bridge-length program, which keeps no heights (whether the item finds
+// its place or names a line that no item defines), or a calculation that
+// fails. A store that the data set takes leaves it unchanged.
+TEST_F(HeightsItems, OnlyAStoreTakenLeavesTheWorkingSetUnchanged) {
+  const std::string refusedHere = "このデータは線形計算プログラムで設定します。橋長決定プログラムでは保存できません。";
+  struct Case {
+    const char* what;
+    const char* line;  // of the vertical line loaded and changed
+    int32_t programMode;
+    int32_t (*calculation)(int32_t, int32_t);
+    std::vector<std::string> boxes;
+    int32_t result;
+  } cases[] = {
+      {"the bridge-length program", "A", 2, [](int32_t, int32_t) { return 0; }, {refusedHere}, -1},
+      {"the bridge-length program, a line no item defines", "Z", 2, [](int32_t, int32_t) { return 0; },
+       {refusedHere}, -1},
+      {"a calculation that fails", "A", 1, [](int32_t, int32_t) { return -1; }, {}, -1},
+      {"a store taken", "A", 1, [](int32_t, int32_t) { return 0; }, {}, 0},
+  };
+  for (const Case& c : cases) {
+    const std::string line = c.line;
+    loadStore(store({"VGRD " + line, "VGRD1    1"}));
+    const std::vector<std::string> before = storeCards();
+    ASSERT_EQ(qx::LOCKVGCG(), 0) << c.what;
+    ASSERT_EQ(qx::GETALLVGCG(), 0) << c.what;
+    qx::VerticalProfile profile;
+    profile.resize(2);
+    ASSERT_EQ(qx::PUTVGRDTP(qx::Text5(c.line), profile, 2), 0) << c.what;
+    ASSERT_EQ(qx::GETVGCGCHANGEFLAG(), 1) << c.what;
+    qx::frameState().programMode = c.programMode;
+    qx::areas().store.calculationStandIn = c.calculation;
+    boxes_.clear();
+    EXPECT_EQ(qx::PUTALLVGCG(), c.result) << c.what;
+    qx::frameState().programMode = 1;
+    qx::areas().store.calculationStandIn = [](int32_t, int32_t) { return 0; };
+    EXPECT_EQ(texts(), c.boxes) << c.what;
+    EXPECT_EQ(qx::GETVGCGCHANGEFLAG(), c.result == 0 ? 0 : 1) << c.what;
+    if (c.result != 0) EXPECT_EQ(storeCards(), before) << c.what;
+    if (c.result == 0) EXPECT_NE(storeCards(), before) << c.what;
+    EXPECT_EQ(qx::UNLOCKVGCG(), 0) << c.what;
+  }
 }
 
 TEST_F(HeightsItems, GroupListRecordRefusals) {
