@@ -553,6 +553,11 @@ TEST_F(RoadsPastTheirBridge, EveryNumberIsOnTheBridgesPass) {
 //   fronts are turned to the line through the crossings of R1 with the
 //   road's edges; their orientation line through the crossing with L1, the
 //   limit line B2 and the seat fronts met the other pass first, 5.9 m beside.
+// - road_past_its_bridge_end_before_the_bridge.qxa: CL runs 10.3 m beside
+//   the A2 end first, then turns in a hairpin and crosses the river on its
+//   bridge, the last element. The result sheet crossed CL, L1 and L2 with
+//   the parapet fronts first along each road line, on the pass beside the
+//   bridge (CL with A1 11.27 m off, L1 with A1 3.30 m off).
 TEST_F(RoadsPastTheirBridge, DataFilesOfRoadsPastTheirBridge) {
   struct Case {
     const char* file;
@@ -562,6 +567,7 @@ TEST_F(RoadsPastTheirBridge, DataFilesOfRoadsPastTheirBridge) {
       {"road_looping_back_beside_its_bridge.qxa", {1, true}},
       {"road_back_in_a_hairpin_beside_its_bridge.qxa", {1, true}},
       {"road_back_beside_a_bridge_turned_to_a_river_line.qxa", {1, true}},
+      {"road_past_its_bridge_end_before_the_bridge.qxa", {6, true}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
