@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "engine/bridge_length_state.h"
+#include "steps/step_support.h"
 
 namespace qx {
 
@@ -35,8 +36,10 @@ void DRCLIM(double L1, double L2, int32_t& status);
 // The girder direction line G and the girder length.
 void DRCGS1(int32_t& status);
 // One footing edge line from the parapet front (x, y, t) on the edge line.
+// The corners are taken on the bridge's pass of the edge line, nearest
+// along it to `near`.
 void DRCFTG(double x, double y, double t, int32_t edgeLine, double d1, double d2, int32_t mode, double sideSign,
-            double angle, double distance, BridgeRay& edge, int32_t& status);
+            double angle, double distance, double near, BridgeRay& edge, int32_t& status);
 
 // ---- report and marks -------------------------------------------------------
 // Appends the bridge marks of the block; -1 when the table is full.
@@ -55,9 +58,22 @@ double foldedAngle(double t1, double t2, bool mirrorSurvey);
 double axisSign();
 // Where a line meets the straight of a ray (the ray is the engine's cut).
 Crossing crossLineWithRay(int32_t line, const BridgeRay& ray);
+// Where a line meets the straight of a ray on the bridge's pass of the line:
+// the crossing nearest along the line to `near`, a length of the line at the
+// bridge. Where the road comes back past its bridge a few metres beside it,
+// the crossing nearest the ray's own point may lie on the other pass.
+Crossing crossOnBridgePass(int32_t line, const BridgeRay& ray, double near);
+// The foot of the perpendicular from (x, y) on CL on the bridge's pass: the
+// foot nearest along CL to `near`.
+steps::LinePoint footOnBridgePass(double x, double y, double near);
+// The straight of `ray` given by its point nearest (x, y).
+BridgeRay rayThrough(const BridgeRay& ray, double x, double y);
 // The line indexes of road line i and river line j, as the determination ordered them.
 int32_t roadLine(int i);
 int32_t riverLine(int j);
+// The length along road line i of its crossing with the river line of a
+// side (R1 for A1, R2 for A2): a length on the bridge's pass.
+double nearRiver(int i, int side);
 BridgeLengthState& bridgeState();
 
 // The result export's values, from the last successful determination.

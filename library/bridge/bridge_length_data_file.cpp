@@ -953,11 +953,12 @@ void crossOnCL(CardFile& out, int32_t cl, int32_t cross, double x1, double y1, d
 }
 
 // Where the determination had a line of its own on CL: the crossing of CL
-// with the line's straight nearest its point.
-Crossing onCL(int32_t cl, const BridgeRay& ray) {
+// with the line's straight on the bridge's pass, nearest along CL to the
+// parapet front of its side (at `near`).
+Crossing onCL(int32_t cl, const BridgeRay& ray, double near) {
   const CutLine cut = engineTables().cutLine;
   QUIETS(1);
-  const Crossing c = crossLineWithRay(cl, ray);
+  const Crossing c = crossOnBridgePass(cl, ray, near);
   QUIETS(0);
   engineTables().cutLine = cut;
   return c;
@@ -983,8 +984,9 @@ void crossCards(CardFile& out, const BridgeLengthState& s, const CreatedLines& c
   for (const auto& [l, entry] : footings) {
     if (l == 0) continue;
     cset(out, l, 21, {0, 0, 0, c.CL});
+    const double near = s.detClLength[entry == kFootPB1 || entry == kFootF1 ? kDetA1 : kDetA2];
     crossOnCL(out, c.CL, l, et.startX(1, l), et.startY(1, l), et.endX(1, l), et.endY(1, l),
-              onCL(c.CL, s.footingLine[entry]));
+              onCL(c.CL, s.footingLine[entry], near));
   }
   const std::vector<int32_t> lines =
       c.G == 0 ? std::vector<int32_t>{c.L1, c.CL, c.L2} : std::vector<int32_t>{c.L1, c.G1, c.CL, c.G, c.G2, c.L2};

@@ -106,7 +106,9 @@ int32_t limitPoint(int side) {
   for (int k = 0; k < 2; ++k) {
     if (footing) {
       const int edge = side == kSideA1 ? (k == 0 ? kFootF1L : kFootF1R) : (k == 0 ? kFootF2L : kFootF2R);
-      const Crossing c1 = crossLineWithRay(riverIndex, s.footingLine[edge]);
+      // On the river line's pass by the road's edge on that side.
+      const Crossing c1 =
+          crossOnBridgePass(riverIndex, s.footingLine[edge], s.gridRiverLength[k == 0 ? kL1 : kL2][river]);
       if (!c1.found) return -1;  // a footing edge that misses the river line
       length[k] = c1.length, px[k] = c1.x, py[k] = c1.y;
     } else {
@@ -280,7 +282,7 @@ void DRCLIM(double L1, double L2, int32_t& status) {
   for (const Edge& e : edges) {
     int32_t edgeStatus = 0;
     DRCFTG(e.front.x, e.front.y, e.front.direction, roadLine(e.road), e.d1, e.d2, e.mode, e.sideSign, e.angle,
-           e.distance, s.footingLine[e.entry], edgeStatus);
+           e.distance, nearRiver(e.road, e.entry <= kFootF1R ? kSideA1 : kSideA2), s.footingLine[e.entry], edgeStatus);
     if (edgeStatus != 0) return limitBox(e.message);
   }
 
@@ -293,7 +295,7 @@ void DRCLIM(double L1, double L2, int32_t& status) {
 }
 
 void DRCFTG(double x, double y, double t, int32_t edgeLine, double d1, double d2, int32_t mode, double sideSign,
-            double angle, double distance, BridgeRay& edge, int32_t& status) {
+            double angle, double distance, double near, BridgeRay& edge, int32_t& status) {
   status = 0;
   const double direction = axisSign() > 0.0 ? t - angle : pi() + t + angle;
   if (mode != 0) {
@@ -303,8 +305,8 @@ void DRCFTG(double x, double y, double t, int32_t edgeLine, double d1, double d2
   double a = 0.0, b = 0.0, c = 0.0;
   LINPTA(x, y, direction, a, b, c);
   const BridgeRay front{x, y, t};
-  const Crossing back = crossLineWithRay(edgeLine, LINOFS(front, d1));
-  const Crossing seat = crossLineWithRay(edgeLine, LINOFS(front, d2));
+  const Crossing back = crossOnBridgePass(edgeLine, LINOFS(front, d1), near);
+  const Crossing seat = crossOnBridgePass(edgeLine, LINOFS(front, d2), near);
   if (!back.found || !seat.found) {
     status = -1;
     return;
@@ -373,23 +375,15 @@ void DRCGS1(int32_t& status) {
   status = 0;
 }
 
-namespace {
-
-// The straight of `ray` given by its point nearest (x, y): the same straight,
-// whose crossing with a line is taken nearest that point.
-BridgeRay rayThrough(const BridgeRay& ray, double x, double y) {
-  return movedAlong(ray, (x - ray.x) * std::cos(ray.direction) + (y - ray.y) * std::sin(ray.direction));
-}
-
-}  // namespace
-
 // Each round moves a parapet front along CL by the distance between the
 // crossings of its deciding line and of its limit line with CL. The limit
-// line's point lies on the river line, off CL; where CL comes back past the
-// bridge, the crossing nearest that point may be the one on CL's other pass,
-// hundreds of metres along CL, and the front would jump there. The limit
-// line's crossing is therefore the one nearest the deciding line's crossing,
-// on the pass of CL where the bridge is.
+// line's point lies on the river line, off CL, and the deciding line's a
+// seat width and a footing front from the front's point, across CL where the
+// front is skewed; where CL comes back past the bridge, the crossing nearest
+// either point may be the one on CL's other pass, hundreds of metres along
+// CL, and the front would jump there. Both crossings are therefore taken on
+// the pass of CL where the bridge is: the deciding line's nearest along CL to
+// the front's own, the limit line's nearest to the deciding line's.
 void DRCNOR(double& L1, double& L2, int32_t& status) {
   BridgeLengthState& s = bridgeState();
   L1 = s.gridRoadLength[kCL][kR1];
@@ -401,10 +395,10 @@ void DRCNOR(double& L1, double& L2, int32_t& status) {
     if (limit != 0) return;
     double shift[2] = {};
     for (int side : {kSideA1, kSideA2}) {
-      const Crossing deciding = crossLineWithRay(roadLine(kCL), decidingLine(side));
+      const Crossing deciding = crossOnBridgePass(roadLine(kCL), decidingLine(side), side == kSideA1 ? L1 : L2);
       if (!deciding.found) return;
       const Crossing limitCrossing =
-          crossLineWithRay(roadLine(kCL), rayThrough(limitLine(side), deciding.x, deciding.y));
+          crossOnBridgePass(roadLine(kCL), rayThrough(limitLine(side), deciding.x, deciding.y), deciding.length);
       if (!limitCrossing.found) return;
       shift[side] = limitCrossing.length - deciding.length;
     }

@@ -51,11 +51,17 @@ std::string clStation(double length) {
   return text;
 }
 
-// The station on CL of a point: the foot of its perpendicular.
-std::string clStationOf(double x, double y) {
-  const steps::LinePoint foot = steps::footOn(roadLine(kCL), x, y);
-  return clStation(foot.length);
+// The station on CL of a point: the foot of its perpendicular on the
+// bridge's pass, nearest along CL to `near` (where CL comes back past the
+// bridge, the nearest foot may lie on the other pass).
+std::string clStationOf(double x, double y, double near) {
+  return clStation(footOnBridgePass(x, y, near).length);
 }
+
+// Lengths along CL at the A1 and A2 parapet fronts, and between them.
+double atA1() { return bridgeState().detClLength[kDetA1]; }
+double atA2() { return bridgeState().detClLength[kDetA2]; }
+double between() { return (atA1() + atA2()) / 2.0; }
 
 std::string dms(const SplitAngle& a, int degreesWidth) {
   return fixcol::formatInt(a.degrees, degreesWidth) + "-" + fixcol::formatInt(a.minutes, 2) + "-" +
@@ -78,27 +84,27 @@ std::string label8() {
   return std::string(label.data(), label.size());
 }
 
-void pointLine(const char* head, double x, double y) {
-  put(" " + indent() + j(head) + f(x, 12) + " ," + f(y, 12) + j(" )      道路測点 =") + clStationOf(x, y));
+void pointLine(const char* head, double x, double y, double near) {
+  put(" " + indent() + j(head) + f(x, 12) + " ," + f(y, 12) + j(" )      道路測点 =") + clStationOf(x, y, near));
 }
 
 // The four forms of a limit position, for the abutment limits and the girder limits.
-void tangentForm(int32_t limit, int32_t along, double x, double y) {
+void tangentForm(int32_t limit, int32_t along, double x, double y, double near) {
   put("0" + indent() + j("制限位置 ") + name(limit) + j(" の位置は ") + name(along) + j(" の接点で決定"));
-  pointLine("      接点座標 = (", x, y);
+  pointLine("      接点座標 = (", x, y, near);
 }
 void joinForm(int32_t limit, int32_t along, int32_t first, int32_t second, double x1, double y1, double x2,
-              double y2) {
+              double y2, double near1, double near2) {
   put("0" + indent() + j("制限位置 ") + name(limit) + j(" の位置は ") + name(along) + j(" と ") + name(first) +
       j(" および ") + name(along) + j(" と ") + name(second) + j(" を結ぶ線で決定"));
-  pointLine("      交点座標 = (", x1, y1);
-  pointLine("                 (", x2, y2);
+  pointLine("      交点座標 = (", x1, y1, near1);
+  pointLine("                 (", x2, y2, near2);
   put(" ");
 }
-void crossingForm(int32_t limit, int32_t along, int32_t deciding, double x, double y) {
+void crossingForm(int32_t limit, int32_t along, int32_t deciding, double x, double y, double near) {
   put("0" + indent() + j("制限位置 ") + name(limit) + j(" の位置は ") + name(along) + j(" と ") + name(deciding) +
       j(" の交点で決定"));
-  pointLine("      交点座標 = (", x, y);
+  pointLine("      交点座標 = (", x, y, near);
 }
 
 void abutmentOrientation() {
@@ -141,19 +147,20 @@ void abutmentLimits() {
     const int32_t river = riverLine(riverIndex);
     const bool footing = (side == kSideA1 ? s.in2.decideModeA1 : s.in2.decideModeA2) == 1;
     if (kind < 0) continue;
+    const double near = side == kSideA1 ? atA1() : atA2();
     if (kind == 0) {
-      tangentForm(limit, river, s.limitX[side], s.limitY[side]);
+      tangentForm(limit, river, s.limitX[side], s.limitY[side], near);
     } else if (kind == 3 && !footing) {
       joinForm(limit, river, roadLine(kL1), roadLine(kL2), s.gridX[kL1][riverIndex], s.gridY[kL1][riverIndex],
-               s.gridX[kL2][riverIndex], s.gridY[kL2][riverIndex]);
+               s.gridX[kL2][riverIndex], s.gridY[kL2][riverIndex], near, near);
     } else if (footing) {
       const bool right = kind == 2;
       const int32_t edge = side == kSideA1 ? (right ? s.in2.footingRightA1 : s.in2.footingLeftA1)
                                            : (right ? s.in2.footingRightA2 : s.in2.footingLeftA2);
-      crossingForm(limit, river, edge, s.limitX[side], s.limitY[side]);
+      crossingForm(limit, river, edge, s.limitX[side], s.limitY[side], near);
     } else {
       const int road = kind == 1 ? kL1 : kL2;
-      crossingForm(limit, river, roadLine(road), s.gridX[road][riverIndex], s.gridY[road][riverIndex]);
+      crossingForm(limit, river, roadLine(road), s.gridX[road][riverIndex], s.gridY[road][riverIndex], near);
     }
   }
 }
@@ -208,10 +215,11 @@ void girderLimits() {
     const int32_t kind = s.edgeKind[edge];
     const Crossing& c1 = s.corner[r][kSideA1];
     const Crossing& c2 = s.corner[r][kSideA2];
-    if (kind == 0) tangentForm(limit, road, s.edgeX[edge], s.edgeY[edge]);
-    else if (kind == 1) crossingForm(limit, road, s.in.parapetFrontA1, c1.x, c1.y);
-    else if (kind == 2) crossingForm(limit, road, s.in.parapetFrontA2, c2.x, c2.y);
-    else if (kind == 3) joinForm(limit, road, s.in.parapetFrontA1, s.in.parapetFrontA2, c1.x, c1.y, c2.x, c2.y);
+    if (kind == 0) tangentForm(limit, road, s.edgeX[edge], s.edgeY[edge], between());
+    else if (kind == 1) crossingForm(limit, road, s.in.parapetFrontA1, c1.x, c1.y, atA1());
+    else if (kind == 2) crossingForm(limit, road, s.in.parapetFrontA2, c2.x, c2.y, atA2());
+    else if (kind == 3)
+      joinForm(limit, road, s.in.parapetFrontA1, s.in.parapetFrontA2, c1.x, c1.y, c2.x, c2.y, atA1(), atA2());
   }
 }
 

@@ -10,12 +10,16 @@
 #include "geometry/line_crossing.h"
 #include "geometry/station.h"
 #include "engine/engine_tables.h"
+#include "geometry/kernel_tables.h"
+#include "engine/error_queue.h"
 
 namespace qx {
 namespace {
 
 // A corner point that does not exist.
 constexpr double kNoPoint = 1e30;
+// LINLIN's crossing within this of the one on the bridge's pass is that one.
+constexpr double kSameCrossing = 1e-3;
 
 SplitAngle splitAngle(double angle) {
   SplitAngle a;
@@ -30,6 +34,30 @@ bool crossLines(int32_t first, int32_t second, double& x, double& y, double& len
   double d1 = 0.0, d2 = 0.0, lengthOnFirst = 0.0;
   LINLIN(first, second, kNoGuess, kNoGuess, e1, e2, x, y, d1, d2, lengthOnFirst, lengthOnSecond, flag);
   return flag == 0;
+}
+
+// The crossing of road line `road` (L1, CL or L2) with the parapet front of
+// a side: LINLIN's, where the road comes back past its bridge near enough
+// to meet the front's straight first on its other pass, the one on the
+// bridge's pass instead; the length along the front from its start.
+bool crossRoadWithFront(int road, int side, double& x, double& y, double& alongFront) {
+  const BridgeLengthState& s = bridgeState();
+  const int32_t front = side == kSideA1 ? s.in.parapetFrontA1 : s.in.parapetFrontA2;
+  const bool found = crossLines(roadLine(road), front, x, y, alongFront);
+  if (front < 1 || kernelTables().lines.elementCount(front) < 1) return found;
+  const CutLine cut = engineTables().cutLine;
+  QUIETS(1);
+  const Crossing onPass =
+      crossOnBridgePass(roadLine(road), s.detLine[side == kSideA1 ? kDetA1 : kDetA2], nearRiver(road, side));
+  QUIETS(0);
+  engineTables().cutLine = cut;
+  if (!onPass.found || (found && std::hypot(x - onPass.x, y - onPass.y) <= kSameCrossing)) return found;
+  const ElementTable& et = kernelTables().elements;
+  const double sx = et.startX(1, front), sy = et.startY(1, front);
+  const double t = std::atan2(et.endY(1, front) - sy, et.endX(1, front) - sx);
+  x = onPass.x, y = onPass.y;
+  alongFront = (x - sx) * std::cos(t) + (y - sy) * std::sin(t);
+  return true;
 }
 
 }  // namespace
@@ -70,7 +98,8 @@ bool bridgeLengthResult(BridgeLengthResult& r) {
   for (int k = 0; k < 4; ++k) {
     for (int side : {kSideA1, kSideA2}) {
       double x = 0.0, y = 0.0;
-      found[k][side] = crossLines(edges[k], fronts[side], x, y, along[k][side]);
+      found[k][side] = k == 0 || k == 3 ? crossRoadWithFront(k == 0 ? kL1 : kL2, side, x, y, along[k][side])
+                                        : crossLines(edges[k], fronts[side], x, y, along[k][side]);
     }
   }
   for (int side : {kSideA1, kSideA2}) {
@@ -87,11 +116,14 @@ bool bridgeLengthResult(BridgeLengthResult& r) {
   // G, CL, L1 and L2, each crossed with A1, RCL and A2.
   const int32_t lines[4] = {s.in.girderLine, roadLine(kCL), roadLine(kL1), roadLine(kL2)};
   const int32_t crossing[3] = {s.in.parapetFrontA1, riverLine(kRCL), s.in.parapetFrontA2};
+  const int roadRows[4] = {0, kCL, kL1, kL2};
   for (int k = 0; k < 4; ++k) {
     for (int c = 0; c < 3; ++c) {
       double x = 0.0, y = 0.0, length = 0.0;
       const int n = 3 * k + c;
-      if (crossLines(lines[k], crossing[c], x, y, length)) {
+      const bool met = k >= 1 && c != 1 ? crossRoadWithFront(roadRows[k], c == 0 ? kSideA1 : kSideA2, x, y, length)
+                                        : crossLines(lines[k], crossing[c], x, y, length);
+      if (met) {
         r.pointX[n] = x;
         r.pointY[n] = y;
       } else {

@@ -1,7 +1,9 @@
 // The bridge-length step DRCROS: the crossing grid of the road and river
 // lines, their order, the placing of the abutments (bridge_length_limits),
 // the girder limit lines (DRCGS2) and the 17 lines it creates (DRCLIN).
+#include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -26,6 +28,21 @@ constexpr double kEdgeTolerance = 1e-6;
 // Every created line is lengthened by this at each end, so that later
 // crossing searches find its ends.
 constexpr double kLineExtension = 1e-5;
+// The walk along a road line for its crossing on the bridge's pass: a step
+// well below the few metres between two passes of a road, and the halving
+// down to a length far below the millimetre of any listed value. The
+// crossing routines' own crossing stands where it lies no farther along the
+// line from the bridge than the walk's (within kSamePass): so does one on
+// the line's extension just past its end.
+constexpr double kPassStep = 1.0;
+constexpr double kPassSettled = 1e-9;
+// Far out the lengths' last place is coarser than kPassSettled: the halving
+// stops after this many steps (a step's metre halved to 1e-18 m).
+constexpr int kPassHalvings = 60;
+constexpr double kSamePass = 1e-3;
+// The walk looks no farther along the line than this: a crossing on the
+// bridge's pass lies within a bridge's length of the river.
+constexpr double kPassReach = 1000.0;
 
 void box(std::string_view text) {
   const std::string bytes = cp932(text);
@@ -129,10 +146,34 @@ void prepareInput(BridgeLengthState& s) {
 }
 
 // Steps 11 to 14: the entries on CL, the crossing angles, the seat fronts.
+// Each crossing is the one on the bridge's pass: of A1 and A2 at their own
+// points, of the other entries of a side nearest along CL to its front's,
+// and of the seat fronts nearest along each road line to its crossing with
+// the side's river line. The orientation references through a point of CL
+// (orientations 1 and 3) meet CL there.
 void measureEntries(int32_t& status) {
   BridgeLengthState& s = bridgeState();
-  for (int k = 0; k < kDetCount; ++k) {
-    const Crossing c = crossLineWithRay(roadLine(kCL), s.detLine[k]);
+  const auto nearOnCL = [&](int k) {
+    switch (k) {
+      case kDetA1:
+      case kDetA2: return std::optional<double>{};
+      case kDetK1:
+      case kDetB1: return std::optional<double>{s.detClLength[kDetA1]};
+      case kDetK2:
+      case kDetB2: return std::optional<double>{s.detClLength[kDetA2]};
+      default: {
+        const int32_t mode = s.in.abutDirMode;
+        if (mode == 2 && s.in.riverLineSide >= 1 && s.in.riverLineSide <= 3)
+          return std::optional<double>{s.gridRoadLength[kCL][s.in.riverLineSide - 1]};
+        if (mode == 4 || mode == 5) return std::optional<double>{s.detClLength[k == kDetRef1 ? kDetA1 : kDetA2]};
+        return std::optional<double>{};
+      }
+    }
+  };
+  for (const int k : {kDetA1, kDetA2, kDetK1, kDetB1, kDetB2, kDetK2, kDetRef1, kDetRef2}) {
+    const std::optional<double> near = nearOnCL(k);
+    const Crossing c = near ? crossOnBridgePass(roadLine(kCL), s.detLine[k], *near)
+                            : crossLineWithRay(roadLine(kCL), s.detLine[k]);
     if (!c.found) return fail(status, -1, "測点が求まりません(DRCROS)");
     s.detClLength[k] = c.length;
     SplitAngle& a = s.detClAngle[k];
@@ -145,7 +186,7 @@ void measureEntries(int32_t& status) {
   for (int i = 0; i < 3; ++i) {
     for (int side : {kSideA1, kSideA2}) {
       Crossing& c = s.seatCrossing[i][side];
-      c = crossLineWithRay(roadLine(i), s.detLine[side == kSideA1 ? kDetK1 : kDetK2]);
+      c = crossOnBridgePass(roadLine(i), s.detLine[side == kSideA1 ? kDetK1 : kDetK2], nearRiver(i, side));
       if (!c.found) return fail(status, -1, "交点計算ができません(DRCROS)");
     }
   }
@@ -158,6 +199,7 @@ struct CreatedLine {
   const BridgeRay* ray;
   Ends ends;
   bool acrossRoad;
+  int side = kSideA1;  // the abutment whose river line the road edges cross near it
 };
 
 bool rayCrossing(const BridgeRay& a, const BridgeRay& b, double& x, double& y) {
@@ -172,8 +214,8 @@ bool endPoints(const CreatedLine& c, double& x1, double& y1, double& x2, double&
   };
   switch (c.ends) {
     case Ends::RoadEdges: {
-      const Crossing p1 = crossLineWithRay(roadLine(kL1), *c.ray);
-      const Crossing p2 = crossLineWithRay(roadLine(kL2), *c.ray);
+      const Crossing p1 = crossOnBridgePass(roadLine(kL1), *c.ray, nearRiver(kL1, c.side));
+      const Crossing p2 = crossOnBridgePass(roadLine(kL2), *c.ray, nearRiver(kL2, c.side));
       x1 = p1.x, y1 = p1.y, x2 = p2.x, y2 = p2.y;
       return p1.found && p2.found;
     }
@@ -192,6 +234,7 @@ bool endPoints(const CreatedLine& c, double& x1, double& y1, double& x2, double&
 
 BridgeLengthState& bridgeState() { return engineTables().bridgeLength; }
 int32_t roadLine(int i) { return bridgeState().in.roadLine[i]; }
+double nearRiver(int i, int side) { return bridgeState().gridRoadLength[i][side == kSideA1 ? kR1 : kR2]; }
 int32_t riverLine(int j) { return bridgeState().in.riverLine[j]; }
 double axisSign() { return steps::mathAxes() ? 1.0 : -1.0; }
 
@@ -223,6 +266,87 @@ Crossing crossLineWithRay(int32_t line, const BridgeRay& ray) {
   const steps::LinePoint p = steps::crossingOf(line, kCutLineCross);
   c.x = p.x, c.y = p.y, c.length = p.length, c.direction = p.direction, c.found = p.found;
   return c;
+}
+
+BridgeRay rayThrough(const BridgeRay& ray, double x, double y) {
+  const double along = (x - ray.x) * std::cos(ray.direction) + (y - ray.y) * std::sin(ray.direction);
+  return {ray.x + along * std::cos(ray.direction), ray.y + along * std::sin(ray.direction), ray.direction};
+}
+
+namespace {
+
+// The root of `value` along `line` nearest to `near`, no farther from it
+// than `reach`: walked from `near` both ways by kPassStep, then halved.
+// Empty where the value keeps its sign so far.
+template <class Value>
+std::optional<double> nearestRootAlong(int32_t line, double near, double reach, Value value) {
+  const ElementTable& et = kernelTables().elements;
+  double total = 0.0;
+  for (int32_t e = 1; e <= kernelTables().lines.elementCount(line); ++e) total += et.length(e, line);
+  if (!(total > 0.0) || !std::isfinite(total) || !std::isfinite(near)) return std::nullopt;
+  near = std::clamp(near, 0.0, total);
+  const double low = std::max(0.0, near - reach), high = std::min(total, near + reach);
+  const auto at = [&](double s) { return value(steps::atLength(line, s)); };
+  const double atNear = at(near);
+  if (atNear == 0.0) return near;
+  double back = near, forth = near, valueBack = atNear, valueForth = atNear;
+  while (back > low || forth < high) {
+    for (const int way : {-1, 1}) {
+      double& from = way < 0 ? back : forth;
+      double& valueFrom = way < 0 ? valueBack : valueForth;
+      if ((way < 0 && from <= low) || (way > 0 && from >= high)) continue;
+      const double to = std::clamp(from + way * kPassStep, low, high);
+      const double valueTo = at(to);
+      if ((valueFrom < 0.0) != (valueTo < 0.0) || valueTo == 0.0) {
+        double a = from, b = to, va = valueFrom;
+        for (int halving = 0; halving < kPassHalvings && std::fabs(b - a) > kPassSettled; ++halving) {
+          const double m = (a + b) / 2.0, vm = at(m);
+          if ((vm < 0.0) == (va < 0.0) && vm != 0.0) a = m, va = vm;
+          else b = m;
+        }
+        return (a + b) / 2.0;
+      }
+      from = to, valueFrom = valueTo;
+    }
+  }
+  return std::nullopt;
+}
+
+// How far the walk looks: as far as the crossing routines' own crossing
+// (or foot) lies from `near`, no farther than kPassReach.
+double reachFrom(bool found, double length, double near) {
+  const double apart = std::fabs(length - near);
+  return found && std::isfinite(apart) ? std::min(apart + kSamePass, kPassReach) : kPassReach;
+}
+
+}  // namespace
+
+Crossing crossOnBridgePass(int32_t line, const BridgeRay& ray, double near) {
+  const Crossing c = crossLineWithRay(line, ray);
+  if (!steps::validLine(line)) return c;
+  const double sine = std::sin(ray.direction), cosine = std::cos(ray.direction);
+  const std::optional<double> root = nearestRootAlong(line, near, reachFrom(c.found, c.length, near),
+                                                      [&](const steps::LinePoint& p) {
+                                                        return -sine * (p.x - ray.x) + cosine * (p.y - ray.y);
+                                                      });
+  if (!root || (c.found && std::fabs(c.length - near) <= std::fabs(*root - near) + kSamePass)) return c;
+  // The crossing routines from the point of the straight at that crossing.
+  const steps::LinePoint p = steps::atLength(line, *root);
+  const Crossing onPass = crossLineWithRay(line, rayThrough(ray, p.x, p.y));
+  return onPass.found ? onPass : c;
+}
+
+steps::LinePoint footOnBridgePass(double x, double y, double near) {
+  const int32_t cl = roadLine(kCL);
+  const steps::LinePoint foot = steps::footOn(cl, x, y);
+  if (!steps::validLine(cl)) return foot;
+  const std::optional<double> root = nearestRootAlong(cl, near, reachFrom(foot.found, foot.length, near),
+                                                      [&](const steps::LinePoint& p) {
+                                                        return (x - p.x) * std::cos(p.direction) +
+                                                               (y - p.y) * std::sin(p.direction);
+                                                      });
+  if (!root || (foot.found && std::fabs(foot.length - near) <= std::fabs(*root - near) + kSamePass)) return foot;
+  return steps::atLength(cl, *root);
 }
 
 // ---- the step ---------------------------------------------------------------
@@ -268,7 +392,8 @@ void DRCGS2(int32_t& status) {
   // The corners of the road edges with the parapet fronts.
   for (int r : {kL1, kL2}) {
     for (int side : {kSideA1, kSideA2}) {
-      const Crossing c = crossLineWithRay(roadLine(r), s.detLine[side == kSideA1 ? kDetA1 : kDetA2]);
+      const Crossing c =
+          crossOnBridgePass(roadLine(r), s.detLine[side == kSideA1 ? kDetA1 : kDetA2], nearRiver(r, side));
       if (c.found) s.corner[r][side] = c;
     }
   }
@@ -327,9 +452,9 @@ void DRCLIN(int32_t& status) {
       {in.parapetFrontA1, &s.detLine[kDetA1], Ends::RoadEdges, true},
       {in.seatFrontA1, &s.detLine[kDetK1], Ends::RoadEdges, true},
       {in.limitLineA1, &s.detLine[kDetB1], Ends::RoadEdges, true},
-      {in.limitLineA2, &s.detLine[kDetB2], Ends::RoadEdges, true},
-      {in.seatFrontA2, &s.detLine[kDetK2], Ends::RoadEdges, true},
-      {in.parapetFrontA2, &s.detLine[kDetA2], Ends::RoadEdges, true},
+      {in.limitLineA2, &s.detLine[kDetB2], Ends::RoadEdges, true, kSideA2},
+      {in.seatFrontA2, &s.detLine[kDetK2], Ends::RoadEdges, true, kSideA2},
+      {in.parapetFrontA2, &s.detLine[kDetA2], Ends::RoadEdges, true, kSideA2},
       {in.girderLeftLine, &s.girderLine[kGirderG1], Ends::ParapetFronts, false},
       {in.girderLine, &s.girderLine[kGirderG], Ends::ParapetFronts, false},
       {in.girderRightLine, &s.girderLine[kGirderG2], Ends::ParapetFronts, false},

@@ -81,4 +81,17 @@ inline PeluxRecord baseRecord() {
   return r;
 }
 
+// 計算開始 on `block` with its bridge-length input `record`, as the program
+// does before it writes the alignment data file: the block chosen, its input
+// stored, the lists and the plan calculated (with the rows of a page as the
+// program holds them), then the block calculated again. False at the first
+// step that fails.
+inline bool calculateAsStarted(const char* block, PeluxRecord& record) {
+  if (USEBRIG(block) != 0 || PUTPELUXTP(&record) != 0) return false;
+  int32_t rows = 0, mode = 0;
+  GETWRITEFILELSTROWS(&rows);
+  if (PUTWRITEFILELSTROWS(&rows) != 0 || CALCLINECATEGORY(&mode) != 0 || CALCCOORDINATE() < 0) return false;
+  return USEBRIG(block) == 0 && CALCCOORDINATE() == 0;
+}
+
 }  // namespace bridgeroad

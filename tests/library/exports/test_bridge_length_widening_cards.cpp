@@ -228,22 +228,9 @@ enum class Drawn { BeforeHalfCircles, BeforeReturns, AsNow };
 
 class BridgeLengthWideningCards : public qxtest::StoreTest {
  protected:
-  void TearDown() override {
-    qxtest::StoreTest::TearDown();
-    ::unsetenv("QUIMBLEX_PROGRAM_MODE");
-  }
   // Ends the library and starts it afresh, as the bridge-length program or
   // as the alignment program.
-  void restart(bool bridgeLength) {
-    TERMDLL();
-    if (bridgeLength) {
-      ::setenv("QUIMBLEX_PROGRAM_MODE", "2", 1);
-    } else {
-      ::unsetenv("QUIMBLEX_PROGRAM_MODE");
-    }
-    ASSERT_EQ(INITDLL250(qxtest::standardLimits(1).fields.data()), 0);
-    useEngine();
-  }
+  void restart(bool bridgeLength) { restartAs(bridgeLength); }
   // 計算開始 on `block` with its bridge-length input `record` (the block
   // chosen, its input stored, the lists and the plan calculated), then the
   // block calculated again, as the program does before it writes the file.

@@ -140,13 +140,7 @@ class WideningLinesAtTheirWidths : public qxtest::StoreTest {
     fs::remove_all(dir_);
   }
   // The library started afresh as the bridge-length or the alignment program.
-  void restart(bool bridgeLength) {
-    TERMDLL();
-    if (bridgeLength) ::setenv("QUIMBLEX_PROGRAM_MODE", "2", 1);
-    else ::unsetenv("QUIMBLEX_PROGRAM_MODE");
-    ASSERT_EQ(INITDLL250(qxtest::standardLimits(1).fields.data()), 0);
-    useEngine();
-  }
+  void restart(bool bridgeLength) { restartAs(bridgeLength); }
   int32_t read(const std::vector<std::string>& cards) {
     std::string text;
     for (const std::string& c : cards) text += c + "\r\n";

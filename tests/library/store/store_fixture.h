@@ -2,6 +2,7 @@
 // A record store with its work units, for the tests of the store routines.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -34,8 +35,21 @@ class StoreTest : public testing::Test {
     if (rowsPerPage_ != 0) PUTWRITEFILELSTROWS(&rowsPerPage_);
     TERMDLL();
     qx::areas().store.calculationStandIn = nullptr;
+    if (programModeSet_) ::unsetenv("QUIMBLEX_PROGRAM_MODE");
   }
   static void useEngine() { qx::areas().store.calculationStandIn = nullptr; }
+
+  // Ends the library and starts it afresh, calculating, as the
+  // bridge-length program or as the alignment program (the test unsets
+  // QUIMBLEX_PROGRAM_MODE again when it ends).
+  void restartAs(bool bridgeLength) {
+    TERMDLL();
+    programModeSet_ = true;
+    if (bridgeLength) ::setenv("QUIMBLEX_PROGRAM_MODE", "2", 1);
+    else ::unsetenv("QUIMBLEX_PROGRAM_MODE");
+    ASSERT_EQ(INITDLL250(standardLimits(1).fields.data()), 0);
+    useEngine();
+  }
 
   // Makes the cards the current generation (each padded to 80 columns).
   static void loadStore(const std::vector<std::string>& cards) {
@@ -61,6 +75,7 @@ class StoreTest : public testing::Test {
 
  private:
   int32_t rowsPerPage_ = 0;
+  bool programModeSet_ = false;
 };
 
 }  // namespace qxtest
