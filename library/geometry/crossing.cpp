@@ -241,9 +241,15 @@ void crossingsAlongTheElement(int32_t line, int32_t e, const CrossLine& c, Take 
   };
   auto distance = [](const OnElement& p) { return p.g; };
   auto parallel = [](const OnElement& p) { return p.tangentSine; };
+  // A change of side with no point on the cross between (the bracket
+  // closes on a jump of the line, as over a step of its width left open,
+  // where the element's stored start lies apart from its first points)
+  // is no crossing: the points either side of the jump lie off the cross.
   auto crossings = [&](const OnElement& a, const OnElement& b) {
     if (a.g == 0.0) take(a);
-    if (b.g != 0.0 && (a.g > 0.0) != (b.g > 0.0) && a.g != 0.0) take(settle(a, b, distance));
+    if (b.g == 0.0 || (a.g > 0.0) == (b.g > 0.0) || a.g == 0.0) return;
+    const OnElement root = settle(a, b, distance);
+    if (std::fabs(root.g) <= kJointTolerance) take(root);
   };
   const double byTurn = std::ceil(elementTurn(line, e) / kPieceTurn);
   const double byCurl = std::ceil(kCurlPieces * elementLength / std::max(elementChord(line, e), 1e-3 * elementLength));

@@ -1525,6 +1525,9 @@ void checkCrossings(const std::vector<std::string>& names, const BaseLine& base,
           if ((g > 0.0) == (glo > 0.0)) lo = mid, glo = g;
           else hi = mid;
         }
+        // A change of side that closes on no point of the cross is a jump
+        // of the line (a step of its width left open), not a crossing.
+        if (std::fabs(across(p)) > 1e-6) continue;
         const double d = std::hypot(p.x - c.x, p.y - c.y);
         if (d < nearest) nearest = d, want = p;
       }
@@ -2180,6 +2183,43 @@ TEST_F(GeneratedWidenings, CrossesMeetTheLinesOfGeneratedDataSetsNearestTheirPoi
         "END"},
        {"BA", "W1", "W2", "V1", "U1", "T1"}},
       {4616, nearStepAtTheEndOfTheClothoid, {"BA", "W3", "V3"}},
+      // W1 steps from 12 to 10.189 at the end of BA's third element and
+      // U1 and T1 are laid off V1 and U1 over the step: the element of each
+      // over it starts apart from its first points (U1's by 2.4 m). The cross
+      // 247.41 along BA changes side across that jump, and the start 0.32 m
+      // off the cross was taken; the cross meets both in their next element.
+      {5755,
+       {"CONT QUIMBLEX",
+        "TITL     1GENERATED WIDENINGS",
+        "LINI BA   731.5724       293.5213       .803295",
+        "LINI1                                                                 52.",
+        "LINI1                                                                 75.862",
+        "LINI1CUBTL                                        -425.     119.      119.",
+        "LINI1CUBTL                              -425.               79.16     79.16",
+        "LINI1                                                                 23.",
+        "LIND W1",
+        "LIND2BA    1       047.027    8.2           7",
+        "LIND2BA    3       0119.2326  8.2",
+        "LIND2BA    3       10.        12.           7",
+        "LIND2BA    3       10.        10.189        1",
+        "LIND2BA    4       078.0395   10.189        4",
+        "LIND W2",
+        "LIND1BA    2  2-9.6      -12.      0.        75.5945       1",
+        "LIND1BA    2  32.2       .3        .2675     96.4734092    1",
+        "LIND1BA    3  32.989     .3        22.7592   0.           -4",
+        "LIND W9",
+        "LIND1BA    1  553.08     53.08     0.        0.",
+        "LIND V1",
+        "LIND2W1    0       00.        3.52",
+        "LIND U1",
+        "LIND2V1    0       00.        -5.23",
+        "LIND T1",
+        "LIND1U1    1  1-3.27     -3.27     0.        0.                 1",
+        "LIND1U1    0  0-.21      -.21      0.        0.           -4    2",
+        "LIND V9",
+        "LIND1W9    0  0515.07    515.07    0.        0.            1",
+        "END"},
+       {"BA", "W1", "W2", "W9", "V1", "U1", "T1", "V9"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("seed " + std::to_string(c.seed));
